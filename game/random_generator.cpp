@@ -1,0 +1,7 @@
+#include "game/random_generator.h"
+
+namespace medivox {
+
+RandomGenerator randomGenerator;
+
+}  // namespace medivox

@@ -1,0 +1,8 @@
+#include "game/screen_state.h"
+
+namespace medivox {
+
+std::int32_t GameScreen = 0;
+std::int32_t AnimFrame = 0;
+
+}  // namespace medivox

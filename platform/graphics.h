@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+
+namespace medivox {
+
+struct GameWindow;
+struct Texture;
+
+inline constexpr std::int32_t E_FAIL = static_cast<std::int32_t>(0x80004005u);
+inline constexpr int TextureSlots = 27;
+
+// Asks the full-screen question and makes the renderer; 0 on success.
+std::int32_t CreateGraphics(GameWindow* window);
+void ReleaseGraphics();
+// The blend state the game fixes at start-up: source-alpha over.
+void SetBlendState();
+
+// The frame: clear, begin, quads in call order, end, present.
+void ClearFrame(std::uint32_t argb);
+void BeginScene();
+void EndScene();
+int Present();
+
+// One screen-space rectangle, textured (stretched over it) or flat when texture is
+// null; colour is A8R8G8B8 and modulates the texture.
+void DrawQuad(Texture* texture, float left, float top, float right, float bottom,
+              std::uint32_t colour, float z);
+
+void LoadTextures();
+void ReleaseTextures();
+// Null for an empty slot, or before LoadTextures.
+Texture* TextureSlot(int slot);
+
+}  // namespace medivox

@@ -1,0 +1,33 @@
+#include "platform/keyboard.h"
+
+namespace medivox {
+
+KeyboardDevice keyboardDevice;
+
+int KeyboardDevice::Init(KeyStateSource source) {
+  device = source;
+  ready = source != nullptr;
+  return ready ? 0 : -1;
+}
+
+bool KeyboardDevice::Read() { return ready && device(keys); }
+
+int KeyboardDevice::IsKeyDown(int code) {
+  if (code < 0 || code >= KeyCount || !Read()) return 0;
+  return (keys[code] & 0x80) != 0 ? 1 : 0;
+}
+
+int KeyboardDevice::AnyKeyDown() {
+  if (!Read()) return 0;
+  for (std::uint8_t key : keys) {
+    if ((key & 0x80) != 0) return 1;
+  }
+  return 0;
+}
+
+void KeyboardDevice::Release() {
+  device = nullptr;
+  ready = false;
+}
+
+}  // namespace medivox

@@ -1,0 +1,64 @@
+#include <SDL.h>
+
+#include "platform/report.h"
+#include "platform/sdl_window_internal.h"
+#include "platform/window.h"
+
+namespace medivox {
+
+namespace {
+GameWindow theWindow;
+
+bool ShowBox(const std::string& text) {
+  return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Error", text.c_str(), nullptr) == 0;
+}
+}  // namespace
+
+bool StartPlatform() {
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
+  // Input is read as device state, so keep its events out of the queue.
+  for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP, SDL_TEXTINPUT, SDL_TEXTEDITING, SDL_MOUSEMOTION,
+                      SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, SDL_MOUSEWHEEL}) {
+    SDL_EventState(type, SDL_IGNORE);
+  }
+  SetMainThreadHere();
+  SetErrorBoxPresenter(ShowBox);
+  return true;
+}
+
+void StopPlatform() {
+  SetErrorBoxPresenter(nullptr);
+  SDL_Quit();
+}
+
+GameWindow* CreateGameWindow() {
+  theWindow.window = SDL_CreateWindow("Medivox", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                      640, 480, SDL_WINDOW_SHOWN);
+  return theWindow.window != nullptr ? &theWindow : nullptr;
+}
+
+void DestroyGameWindow(GameWindow* window) {
+  if (window == nullptr || window->window == nullptr) return;
+  SDL_DestroyWindow(window->window);
+  window->window = nullptr;
+}
+
+WindowEvent TakeWindowEvent() {
+  SDL_Event event;
+  if (SDL_PollEvent(&event) == 0) return WindowEvent::None;
+  if (event.type == SDL_QUIT) return WindowEvent::Quit;
+  if (event.type == SDL_WINDOWEVENT) {
+    if (event.window.event == SDL_WINDOWEVENT_CLOSE) return WindowEvent::Quit;
+    NoteWindowChanged(event.window.event);
+  }
+  return WindowEvent::Other;
+}
+
+void PostQuitMessage() {
+  SDL_Event event{};
+  event.type = SDL_QUIT;
+  SDL_PushEvent(&event);
+}
+
+}  // namespace medivox

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace medivox {
+
+enum SoundId : int {
+  SoundLose = 0,
+  SoundWin = 1,
+  SoundAttackStrong = 2,
+  SoundAttack = 3,
+  SoundClear = 4,
+};
+
+// The audio library under the sound bank. Handles are 0 for "none".
+class AudioBackend {
+ public:
+  virtual ~AudioBackend() = default;
+  virtual bool Start() = 0;
+  virtual std::uint32_t LoadSample(const std::string& path) = 0;
+  virtual void PlaySample(std::uint32_t sample) = 0;
+  virtual void FreeSample(std::uint32_t sample) = 0;
+  // 0 when no stream was made; formatError tells a file the decoder rejected.
+  virtual std::uint32_t CreateStream(const std::string& path, bool& formatError) = 0;
+  virtual void PlayStream(std::uint32_t stream) = 0;
+  virtual void Update() = 0;
+  virtual void Free() = 0;
+};
+
+struct SoundBank {
+  AudioBackend* backend = nullptr;
+  std::uint32_t music = 0;
+  std::vector<std::uint32_t> samples;  // empty until LoadSamples
+  int count = 0;
+
+  void Init(AudioBackend* audio);
+  void LoadSamples();
+  void Play(SoundId id);
+  void Update();
+  void Release();
+};
+
+extern SoundBank soundBank;
+
+void StartMusic();
+
+}  // namespace medivox

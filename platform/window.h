@@ -1,0 +1,21 @@
+#pragma once
+
+namespace medivox {
+
+struct GameWindow;
+
+// Brings up the video system; false when there is none.
+bool StartPlatform();
+void StopPlatform();
+
+// The one window, titled "Medivox"; null when it cannot be made.
+GameWindow* CreateGameWindow();
+void DestroyGameWindow(GameWindow* window);
+
+enum class WindowEvent { None, Quit, Other };
+// Takes at most one waiting window event.
+WindowEvent TakeWindowEvent();
+// Asks the main loop to end, as closing the window does.
+void PostQuitMessage();
+
+}  // namespace medivox
