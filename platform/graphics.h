@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace medivox {
 
@@ -31,5 +32,11 @@ void LoadTextures();
 void ReleaseTextures();
 // Null for an empty slot, or before LoadTextures.
 Texture* TextureSlot(int slot);
+
+// Tests: the 800x600 picture drawn so far in this frame (A8R8G8B8, row by row), and
+// textures made from pixels put into slots, so a pixel tells which slot was drawn.
+std::vector<std::uint32_t> ReadFramePixels();
+Texture* CreateTextureForTest(int width, int height, const std::uint32_t* argb);
+void SetTextureSlotForTest(int slot, Texture* texture);
 
 }  // namespace medivox

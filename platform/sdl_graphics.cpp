@@ -52,5 +52,8 @@ void DrawQuad(Texture*, float, float, float, float, std::uint32_t, float) {}
 void LoadTextures() {}
 void ReleaseTextures() {}
 Texture* TextureSlot(int) { return nullptr; }
+std::vector<std::uint32_t> ReadFramePixels() { return {}; }
+Texture* CreateTextureForTest(int, int, const std::uint32_t*) { return nullptr; }
+void SetTextureSlotForTest(int, Texture*) {}
 
 }  // namespace medivox
