@@ -22,7 +22,6 @@ SKY_LOW = (186, 168, 242)
 RED = (236, 52, 64)
 BLUE = (48, 112, 236)
 YELLOW = (255, 204, 36)
-GREEN = (72, 196, 120)
 WHITE = (255, 255, 255)
 
 
@@ -125,6 +124,11 @@ def shadow(img, m, offset=(0, 5), blur=6, opacity=0.3, colour=(20, 24, 60)):
     s = Image.new("L", (w, h), 0)
     s.paste(m, offset)
     s = s.filter(ImageFilter.GaussianBlur(blur))
+    # Fade out towards the picture's edges so a shadow cut off there shows no step.
+    edge = 6.0
+    fx = smooth(np.minimum(np.arange(w) + 0.5, w - np.arange(w) - 0.5) / edge)
+    fy = smooth(np.minimum(np.arange(h) + 0.5, h - np.arange(h) - 0.5) / edge)
+    s = mul_mask(s, fy[:, None] * fx[None, :])
     paint(img, s, colour, opacity)
 
 
@@ -228,7 +232,6 @@ def pill(img, centre, length, thick, angle, c1, c2, opacity=1.0, outline=INK, sh
     """A two-coloured capsule drawn at an angle (degrees)."""
     w, h = img.size
     L = int(length + thick + 8)
-    tile = Image.new("RGBA", (L, L), (0, 0, 0, 0))
     x0 = (L - length) / 2 - thick / 2
     y0 = (L - thick) / 2
     box = (x0, y0, x0 + length + thick, y0 + thick)
