@@ -1,0 +1,7 @@
+#include "game/rule_state.h"
+
+namespace medivox {
+
+RuleState ruleState;
+
+}  // namespace medivox

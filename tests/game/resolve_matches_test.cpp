@@ -1,0 +1,224 @@
+#include <gtest/gtest.h>
+
+#include "game/playfield.h"
+#include "game/random_generator.h"
+#include "game/rules.h"
+#include "tests/game/board_support.h"
+#include "tests/game/rules_support.h"
+
+namespace medivox {
+namespace {
+
+using Rows = std::vector<std::string>;
+
+constexpr std::int32_t Viruses = 18;
+
+// For runs that end at the top row.
+Rows FromTheTop(Rows rows) {
+  rows.resize(BoardRows, "........");
+  return rows;
+}
+
+class ResolveMatchesTest : public RulesTest {
+ protected:
+  void SetUp() override {
+    RulesTest::SetUp();
+    playfield.virusesLeft = Viruses;
+    playfield.pieceColumn = 3;
+  }
+};
+
+// One pass that removes cells: what is left, and what the pass counts.
+struct PassCase {
+  const char* name;
+  Rows before;
+  Rows after;
+  std::int32_t count;
+  std::int32_t virusesRemoved;
+  Rows linksBefore = {};
+  Rows linksAfter = {};
+};
+void PrintTo(const PassCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class MatchPassTest : public ResolveMatchesTest, public ::testing::WithParamInterface<PassCase> {};
+
+TEST_P(MatchPassTest, RemovesRunsAndCountsMarkingSteps) {
+  const PassCase& c = GetParam();
+  ASSERT_EQ(c.before.size(), c.after.size());
+  SetBoard(playfield, c.before, c.linksBefore);
+
+  ResolveMatches();
+
+  EXPECT_EQ(BoardText(playfield, static_cast<int>(c.after.size())), Picture(c.after, c.linksAfter));
+  EXPECT_EQ(playfield.chainTotal, c.count);
+  EXPECT_EQ(playfield.virusesLeft, Viruses - c.virusesRemoved);
+  EXPECT_EQ(playfield.settling, 1);
+  EXPECT_EQ(playfield.pieceColumn, NoCapsule);
+  EXPECT_EQ(TakeSounds(), Rows{"clear"}) << "once per pass, not per run";
+  EXPECT_EQ(TakeSent(), Rows{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, MatchPassTest,
+    ::testing::Values(
+        PassCase{"VirusesAndHalvesMix",
+                 {"..Y.....", "..R.....", "..r.....", "..R.....", "..r....."},
+                 {"..Y.....", "........", "........", "........", "........"},
+                 4,
+                 2},
+        PassCase{"VerticalFourAtTheBottom",
+                 {"B.......", "B.......", "b.......", "B......."},
+                 {"........", "........", "........", "........"},
+                 4,
+                 1},
+        PassCase{
+            "VerticalFiveAtTheTop",
+            FromTheTop({"...Y....", "...Y....", "...y....", "...Y....", "...Y....", "...R...."}),
+            FromTheTop({"........", "........", "........", "........", "........", "...R...."}), 9,
+            1},
+        PassCase{"VerticalSixAtTheBottom",
+                 {".......R", ".......r", ".......R", ".......R", ".......r", ".......R"},
+                 {"........", "........", "........", "........", "........", "........"},
+                 15,
+                 2},
+        PassCase{
+            "VerticalSeven",
+            {"...B....", "...B....", "...B....", "...B....", "...B....", "...B....", "...B...."},
+            {"........", "........", "........", "........", "........", "........", "........"},
+            22,
+            0},
+        PassCase{"HorizontalFourAtTheLeft", {"RrRR.RRR"}, {".....RRR"}, 4, 1},
+        PassCase{"HorizontalFourAtTheRight", {"YYY.yyYY"}, {"YYY....."}, 4, 2},
+        PassCase{"HorizontalFiveAtTheRight", {"B..bBBbB"}, {"B......."}, 9, 2},
+        PassCase{"HorizontalSixAtTheRight", {"r.YYYYYY"}, {"r......."}, 15, 0},
+        PassCase{"OtherColourBreaksTheRun", {"RRRbRRRR"}, {"RRRb...."}, 4, 0},
+        // The corner cell is in both runs and counts in each.
+        PassCase{"LOfSeven",
+                 {".B......", ".B......", ".b......", ".BBbB..."},
+                 {"........", "........", "........", "........"},
+                 8,
+                 2},
+        PassCase{"CrossOfNine",
+                 {"...Y....", "...Y....", ".YYYYY..", "...Y....", "...y...."},
+                 {"........", "........", "........", "........", "........"},
+                 18,
+                 1},
+        PassCase{"TwoRunsInOnePass",
+                 {"R......Y", "R......Y", "R......Y", "R......Y"},
+                 {"........", "........", "........", "........"},
+                 8,
+                 0},
+        // A marked half frees its surviving partner, either way round.
+        PassCase{"MarkedLeftHalfFreesRightHalf",
+                 {"..RB....", "..r.....", "..r.....", "..R....."},
+                 {"...B....", "........", "........", "........"},
+                 4,
+                 2,
+                 {"..><....", "........", "........", "........"},
+                 {}},
+        PassCase{"MarkedRightHalfFreesLeftHalf",
+                 {"..BR....", "...R....", "...r....", "...R....", "..YB...."},
+                 {"..B.....", "........", "........", "........", "..YB...."},
+                 4,
+                 1,
+                 {"..><....", "........", "........", "........", "..><...."},
+                 {"..><...."}},
+        PassCase{"BothHalvesMarked",
+                 {"RRRRY...", "BY......"},
+                 {"....Y...", "BY......"},
+                 4,
+                 0,
+                 {"><.><...", "><......"},
+                 {"........", "><......"}},
+        PassCase{"PairAcrossTwoRuns",
+                 {"..YB....", "..YB....", "..YB....", "..YB...."},
+                 {"........", "........", "........", "........"},
+                 8,
+                 0,
+                 {"..><....", "........", "........", "........"},
+                 {}}),
+    CaseName{});
+
+TEST_F(ResolveMatchesTest, ThreeInALineEndTheResolution) {
+  const Rows board = {"R.......", "R....YYY", "RB......"};
+  const Rows links = {"><......"};
+  SetBoard(playfield, board, links);
+
+  ResolveMatches();
+
+  EXPECT_EQ(BoardText(playfield, 3), Picture(board, links));
+  EXPECT_EQ(playfield.settling, 0);
+  EXPECT_EQ(playfield.pieceColumn, 4) << "the next capsule spawned";
+  EXPECT_EQ(playfield.chainTotal, 0);
+  EXPECT_EQ(playfield.virusesLeft, Viruses);
+  EXPECT_EQ(TakeSounds(), Rows{});
+}
+
+// The resolution's total decides the attack: the sound first, then the message.
+struct ScoreCase {
+  const char* name;
+  std::int32_t total;
+  Rows sounds;
+  Rows sent;
+};
+void PrintTo(const ScoreCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class ChainScoreTest : public ResolveMatchesTest,
+                       public ::testing::WithParamInterface<ScoreCase> {};
+
+TEST_P(ChainScoreTest, FinalPassSendsTheChainsAttack) {
+  const ScoreCase& c = GetParam();
+  playfield.chainTotal = c.total;
+
+  ResolveMatches();
+
+  EXPECT_EQ(TakeSounds(), c.sounds);
+  EXPECT_EQ(TakeSent(), c.sent);
+  EXPECT_EQ(playfield.chainTotal, 0);
+  EXPECT_EQ(playfield.pieceColumn, 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Totals, ChainScoreTest,
+    ::testing::Values(ScoreCase{"Total0", 0, {}, {}}, ScoreCase{"Total7", 7, {}, {}},
+                      ScoreCase{"Total8", 8, {"attack"}, {"attack 2"}},
+                      ScoreCase{"Total11", 11, {"attack"}, {"attack 2"}},
+                      ScoreCase{"Total12", 12, {"attack strong"}, {"attack 3"}},
+                      ScoreCase{"Total30", 30, {"attack strong"}, {"attack 3"}}),
+    CaseName{});
+
+TEST_F(ResolveMatchesTest, LOfSevenAloneSendsTwo) {
+  SetBoard(playfield, {"Y.......", "Y.......", "y.......", "YYYY...."});
+
+  ResolveMatches();
+  ResolveMatches();
+
+  EXPECT_EQ(TakeSounds(), (Rows{"clear", "attack"}));
+  EXPECT_EQ(TakeSent(), Rows{"attack 2"});
+  EXPECT_EQ(playfield.virusesLeft, Viruses - 1);
+}
+
+TEST_F(ResolveMatchesTest, WaitingAttackTakesThePlaceOfTheSpawn) {
+  const Rows board = {"RRR.....", "RB......"};
+  const Rows links = {"><......"};
+  SetBoard(playfield, board, links);
+  playfield.attackQueue = {3};
+  playfield.chainTotal = 9;
+  const std::uint32_t generator = randomGenerator.state;
+
+  ResolveMatches();
+
+  EXPECT_EQ(playfield.pieceColumn, NoCapsule);
+  EXPECT_EQ(BoardText(playfield), Picture(Padded(board), links));
+  EXPECT_EQ(randomGenerator.state, generator) << "no spawn, so no draw";
+  EXPECT_EQ(playfield.attackQueue, AttackQueue{3});
+  EXPECT_EQ(TakeSent(), Rows{"attack 2"}) << "the chain still counts";
+  EXPECT_EQ(playfield.chainTotal, 0);
+}
+
+}  // namespace
+}  // namespace medivox

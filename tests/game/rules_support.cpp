@@ -1,0 +1,159 @@
+#include "tests/game/rules_support.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <stdexcept>
+
+#include "game/playfield.h"
+#include "game/random_generator.h"
+#include "game/rule_state.h"
+#include "game/screen_state.h"
+#include "net/net_session.h"
+#include "platform/clock.h"
+#include "platform/keyboard.h"
+#include "platform/report.h"
+
+namespace medivox {
+
+namespace {
+
+std::uint8_t heldKeys[KeyCount];
+
+bool ReadHeldKeys(std::uint8_t (&keys)[KeyCount]) {
+  std::memcpy(keys, heldKeys, sizeof keys);
+  return true;
+}
+
+int LoopbackSocket() {
+  const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+  if (fd < 0) throw std::runtime_error("socket");
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = 0;
+  if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+      ::fcntl(fd, F_SETFL, O_NONBLOCK) != 0) {
+    ::close(fd);
+    throw std::runtime_error("bind");
+  }
+  return fd;
+}
+
+sockaddr_in AddressOf(int fd) {
+  sockaddr_in address{};
+  socklen_t length = sizeof address;
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+  return address;
+}
+
+const char* SoundName(int id) {
+  switch (id) {
+    case SoundLose:
+      return "lose";
+    case SoundWin:
+      return "win";
+    case SoundAttackStrong:
+      return "attack strong";
+    case SoundAttack:
+      return "attack";
+    case SoundClear:
+      return "clear";
+    default:
+      return "?";
+  }
+}
+
+}  // namespace
+
+std::string Describe(const MatchMessage& message) {
+  const std::string value = std::to_string(message.value);
+  if (message.kind == KindAttack) return "attack " + value;
+  if (message.kind == KindGameOver) return "game over " + value;
+  return "kind " + std::to_string(message.kind) + " value " + value;
+}
+
+void RulesTest::SetUp() {
+  playfield = Playfield{};
+  ruleState = RuleState{};
+  randomGenerator = RandomGenerator{};
+  GameScreen = Playing;
+  AnimFrame = 0;
+  SetTestClock(StartTime);
+
+  ReleaseAllKeys();
+  keyboardDevice.Init(ReadHeldKeys);
+
+  firstSample_ = audio_.loaded + 1;
+  soundBank.backend = &audio_;
+  soundBank.samples.clear();
+  for (int id = SoundLose; id <= SoundClear; ++id) {
+    soundBank.samples.push_back(audio_.LoadSample("sound"));
+  }
+  RecordReportsForTest(true);
+
+  gameSocket_ = LoopbackSocket();
+  peerSocket_ = LoopbackSocket();
+  netSession.inboundQueue.clear();
+  netSession.udpSocket = gameSocket_;
+  netSession.peerAddress = AddressOf(peerSocket_);
+}
+
+void RulesTest::TearDown() {
+  EXPECT_EQ(TakeShownErrors(), std::vector<std::string>{}) << "error boxes nobody expected";
+  RecordReportsForTest(false);
+  netSession.udpSocket = NoSocket;
+  netSession.peerAddress = {};
+  netSession.inboundQueue.clear();
+  ::close(gameSocket_);
+  ::close(peerSocket_);
+  soundBank.backend = nullptr;
+  soundBank.samples.clear();
+  keyboardDevice.Release();
+  UseRealClock();
+}
+
+void RulesTest::Hold(int key) {
+  heldKeys[key] = 0x80;
+}
+void RulesTest::Release(int key) {
+  heldKeys[key] = 0;
+}
+void RulesTest::ReleaseAllKeys() {
+  std::memset(heldKeys, 0, sizeof heldKeys);
+}
+
+std::vector<std::string> RulesTest::TakeSounds() {
+  std::vector<std::string> names;
+  for (std::uint32_t sample : audio_.played) {
+    names.push_back(SoundName(static_cast<int>(sample - firstSample_)));
+  }
+  audio_.played.clear();
+  return names;
+}
+
+std::vector<std::string> RulesTest::TakeSent() {
+  std::vector<std::string> sent;
+  for (;;) {
+    MatchMessageBytes bytes{};
+    const ssize_t length = ::recv(peerSocket_, bytes.data(), bytes.size(), MSG_TRUNC);
+    if (length < 0) return sent;
+    if (static_cast<std::size_t>(length) != MatchMessageSize) {
+      sent.push_back("datagram of " + std::to_string(length) + " bytes");
+    } else {
+      sent.push_back(Describe(DecodeMatchMessage(bytes)));
+    }
+  }
+}
+
+void RulesTest::SendFromPeer(const MatchMessage& message) {
+  const MatchMessageBytes bytes = EncodeMatchMessage(message);
+  const sockaddr_in game = AddressOf(gameSocket_);
+  ::sendto(peerSocket_, bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr*>(&game),
+           sizeof game);
+}
+
+}  // namespace medivox
