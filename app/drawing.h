@@ -2,7 +2,9 @@
 
 namespace medivox {
 
-// Draws the current screen, then the pointer, and presents.
+// The current screen's quads, then the pointer on top.
+void DrawScreen();
+// One whole frame: clear, DrawScreen, present.
 int DrawFrame();
 void DrawPlayfield();
 

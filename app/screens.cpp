@@ -1,7 +1,105 @@
 #include "app/screens.h"
 
+#include "game/rules.h"
+#include "game/screen_state.h"
+#include "net/net_session.h"
+#include "platform/clock.h"
+#include "platform/keyboard.h"
+#include "platform/mouse.h"
+#include "platform/report.h"
+#include "platform/window.h"
+
 namespace medivox {
 
-int UpdateFrame() { return 0; }
+ScreenFlowState screenFlow;
+NetworkActions networkActions{HostGame, JoinGame};
+
+namespace {
+
+constexpr std::uint32_t AnimationPeriod = 100;
+constexpr std::uint32_t MenuInputDelay = 100;
+
+struct Area {
+  int left, top, right, bottom;
+  // Bounds are strict: a point on an edge is outside.
+  bool Contains(Point p) const { return left < p.x && p.x < right && top < p.y && p.y < bottom; }
+};
+constexpr Area HostButton{315, 325, 485, 425};
+constexpr Area JoinButton{315, 450, 485, 550};
+constexpr Area SingleButton{140, 150, 660, 300};
+
+void AdvanceAnimation() {
+  if (!screenFlow.animationStarted) {
+    screenFlow.animationStarted = true;
+    screenFlow.animationStamp = timeGetTime();
+  }
+  if (timeGetTime() - screenFlow.animationStamp > AnimationPeriod) {
+    AnimFrame = (AnimFrame + 1) % 3;
+    screenFlow.animationStamp = timeGetTime();
+  }
+}
+
+void Host() {
+  networkActions.hostGame();
+  GameScreen = Waiting;
+}
+
+void Join() { GameScreen = networkActions.joinGame() ? Playing : NoGamesFound; }
+
+void ClickMenu(Point pointer) {
+  if (HostButton.Contains(pointer)) Host();
+  if (JoinButton.Contains(pointer)) Join();
+  if (SingleButton.Contains(pointer)) GameScreen = Playing;
+}
+
+void UpdateMenu(Point pointer) {
+  if (timeGetTime() - screenFlow.menuEnteredAt < MenuInputDelay) return;
+  if (keyboardDevice.IsKeyDown(KeyS)) {
+    GameScreen = Playing;
+  } else if (keyboardDevice.IsKeyDown(KeyH)) {
+    Host();
+  } else if (keyboardDevice.IsKeyDown(KeyJ)) {
+    Join();
+  } else if (mouseDevice.IsButtonDown(0)) {
+    ClickMenu(pointer);
+  }
+}
+
+}  // namespace
+
+int UpdateFrame() {
+  AdvanceAnimation();
+  mouseDevice.Poll();
+  mouseDevice.ApplyMotion();
+  const Point pointer = mouseDevice.GetPosition();
+
+  switch (GameScreen) {
+    case Waiting:
+      if (keyboardDevice.IsKeyDown(KeyEscape)) PostQuitMessage();
+      if (netSession.opponentJoined.load(std::memory_order_acquire) != 0) GameScreen = Playing;
+      break;
+    case Intro:
+      if (keyboardDevice.AnyKeyDown()) {
+        GameScreen = Menu;
+        screenFlow.menuEnteredAt = timeGetTime();
+      }
+      break;
+    case Menu:
+      UpdateMenu(pointer);
+      break;
+    case Playing:
+      PlayStep();
+      break;
+    case NoGamesFound:
+    case Won:
+    case Lost:
+      if (keyboardDevice.IsKeyDown(KeyQ)) PostQuitMessage();
+      break;
+    default:
+      ShowErrorBox("game state not handled");
+      break;
+  }
+  return 0;
+}
 
 }  // namespace medivox

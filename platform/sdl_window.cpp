@@ -16,6 +16,8 @@ bool ShowBox(const std::string& text) {
 
 bool StartPlatform() {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // The poll sentinel would hide an event pushed after a poll until the next pass.
+  SDL_SetHint(SDL_HINT_POLL_SENTINEL, "0");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
   // Input is read as device state, so keep its events out of the queue.
   for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP, SDL_TEXTINPUT, SDL_TEXTEDITING, SDL_MOUSEMOTION,

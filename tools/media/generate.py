@@ -12,6 +12,17 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
 
+def write_icon(path):
+    """The desktop icon: the red virus on a clear background (not loaded by the game)."""
+    from PIL import Image
+    import virus
+    rgb = virus.render("red", 1).convert("RGB")
+    keyed = [(0, 0, 0, 0) if p == (255, 255, 255) else p + (255,) for p in rgb.getdata()]
+    icon = Image.new("RGBA", rgb.size)
+    icon.putdata(keyed)
+    icon.resize((64, 64), Image.LANCZOS).save(path, "PNG", optimize=False)
+
+
 def main():
     args = sys.argv[1:]
     only = None
@@ -27,6 +38,7 @@ def main():
         import pictures
         for name, img in sorted(pictures.build().items()):
             pictures.save(img, os.path.join(out, name))
+        write_icon(os.path.join(out, "icon.png"))
     if only in (None, "sounds"):
         import sounds
         os.makedirs(os.path.join(out, "wavs"), exist_ok=True)

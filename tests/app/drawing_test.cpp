@@ -1,0 +1,236 @@
+#include "app/drawing.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/playfield.h"
+#include "game/screen_state.h"
+#include "platform/graphics.h"
+#include "platform/mouse.h"
+#include "platform/report.h"
+#include "platform/window.h"
+
+namespace medivox {
+namespace {
+
+constexpr std::uint32_t RedBar = 0xFFFF0000;
+constexpr std::uint32_t BlueBar = 0xFF0000FF;
+constexpr std::uint32_t YellowBar = 0xFFFFFF00;
+
+// A flat colour per slot, unlike every other slot, the bars and black.
+constexpr std::uint32_t SlotColour(int slot) {
+  return 0xFF000000u | static_cast<std::uint32_t>(10 * slot + 5) << 16 |
+         static_cast<std::uint32_t>(200 - 5 * slot) << 8 | static_cast<std::uint32_t>(60 + slot);
+}
+
+struct Probe {
+  int x, y;
+  std::uint32_t colour;
+};
+
+class DrawingTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(StartPlatform());
+    RecordReportsForTest(true);
+    window = CreateGameWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(CreateGraphics(window), 0);
+    for (int slot = 0; slot < TextureSlots; ++slot) {
+      if (slot == 2) continue;
+      const std::vector<std::uint32_t> pixels(16, SlotColour(slot));
+      SetTextureSlotForTest(slot, CreateTextureForTest(4, 4, pixels.data()));
+    }
+    playfield = Playfield{};
+    playfield.pieceColumn = NoCapsule;
+    AnimFrame = 0;
+    mouseDevice.MoveTo(790, 590);
+  }
+  void TearDown() override {
+    ReleaseTextures();
+    ReleaseGraphics();
+    DestroyGameWindow(window);
+    RecordReportsForTest(false);
+    StopPlatform();
+  }
+
+  std::vector<std::uint32_t> Draw() {
+    ClearFrame(0xFF000000);
+    BeginScene();
+    DrawScreen();
+    std::vector<std::uint32_t> pixels = ReadFramePixels();
+    EndScene();
+    Present();
+    return pixels;
+  }
+
+  void ExpectPixels(const std::vector<Probe>& probes) {
+    const std::vector<std::uint32_t> pixels = Draw();
+    ASSERT_EQ(pixels.size(), 800u * 600u);
+    for (const Probe& p : probes) {
+      EXPECT_EQ(pixels[static_cast<std::size_t>(p.y * 800 + p.x)], p.colour)
+          << "at " << p.x << "," << p.y << std::hex << " expected " << p.colour;
+    }
+  }
+
+  GameWindow* window = nullptr;
+};
+
+struct ScreenCase {
+  const char* name;
+  int screen;
+  std::vector<Probe> probes;
+};
+
+class ScreenLayoutTest : public DrawingTest, public ::testing::WithParamInterface<ScreenCase> {};
+
+TEST_P(ScreenLayoutTest, PicturesStandWhereTheScreenPutsThem) {
+  GameScreen = GetParam().screen;
+  AnimFrame = 1;
+  ExpectPixels(GetParam().probes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, ScreenLayoutTest,
+    ::testing::Values(
+        ScreenCase{"Waiting",
+                   Waiting,
+                   {{5, 5, SlotColour(24)}, {100, 150, SlotColour(6)}, {699, 309, SlotColour(6)},
+                    {700, 310, SlotColour(24)}}},
+        ScreenCase{"Intro",
+                   Intro,
+                   {{5, 5, SlotColour(19)}, {20, 200, SlotColour(9)}, {147, 327, SlotColour(9)},
+                    {148, 328, SlotColour(19)}, {652, 200, SlotColour(12)}}},
+        ScreenCase{"Menu",
+                   Menu,
+                   {{5, 5, SlotColour(20)}, {140, 150, SlotColour(26)}, {659, 299, SlotColour(26)},
+                    {315, 325, SlotColour(0)}, {484, 424, SlotColour(0)}, {315, 450, SlotColour(1)},
+                    {400, 437, SlotColour(20)}}},
+        ScreenCase{"NoGamesFound",
+                   NoGamesFound,
+                   {{5, 5, SlotColour(24)}, {50, 350, SlotColour(25)}, {110, 150, SlotColour(3)},
+                    {749, 449, SlotColour(25)}}},
+        ScreenCase{"Won",
+                   Won,
+                   {{140, 150, SlotColour(17)}, {719, 319, SlotColour(17)},
+                    {60, 349, SlotColour(24)}, {60, 350, SlotColour(25)}}},
+        ScreenCase{"Lost",
+                   Lost,
+                   {{140, 150, SlotColour(18)}, {659, 349, SlotColour(18)},
+                    {60, 380, SlotColour(24)}, {60, 400, SlotColour(25)},
+                    {749, 499, SlotColour(25)}}}),
+    [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
+
+TEST_F(DrawingTest, PointerIsDrawnOverEverythingWithItsCornerAtThePointer) {
+  GameScreen = Menu;
+  mouseDevice.MoveTo(400, 340);  // over the host button
+  ExpectPixels({{400, 340, SlotColour(5)},
+                {415, 371, SlotColour(5)},
+                {416, 340, SlotColour(0)},
+                {399, 340, SlotColour(0)},
+                {400, 372, SlotColour(0)}});
+}
+
+TEST_F(DrawingTest, PointerAtTheCornerRunsPastTheEdge) {
+  GameScreen = Won;
+  mouseDevice.MoveTo(1000, 1000);
+  ExpectPixels({{799, 599, SlotColour(5)}, {798, 599, SlotColour(24)}});
+}
+
+TEST_F(DrawingTest, BoardCellsAndTheAnimatedViruses) {
+  GameScreen = Playing;
+  AnimFrame = 2;
+  playfield.At(0, 14) = RedVirus;
+  playfield.At(7, 0) = BlueVirus;
+  playfield.At(3, 7) = YellowVirus;
+  playfield.At(5, 5) = BlueHalf | ClearMark;
+  playfield.nextTop = Blue;
+  playfield.nextBottom = Yellow;
+  ExpectPixels({
+      {5, 5, SlotColour(7)},
+      {270, 508, SlotColour(13)},  // red virus, third frame
+      {301, 539, SlotColour(13)},
+      {494, 60, SlotColour(10)},
+      {366, 284, SlotColour(16)},
+      {430, 220, SlotColour(22)},  // a marked half looks like any other
+      {98, 162, SlotColour(22)},   // the preview
+      {110, 190, BlueBar},
+      {110, 196, YellowBar},
+      {129, 225, SlotColour(23)},
+      {50, 360, SlotColour(10)},  // the three large viruses
+      {622, 120, SlotColour(13)},
+      {749, 487, SlotColour(16)},
+  });
+}
+
+TEST_F(DrawingTest, LandedHorizontalPairShowsSixPlusFourPixels) {
+  GameScreen = Playing;
+  playfield.At(2, 14) = RedHalf | LinkRight;     // x 334..366, y 508..540
+  playfield.At(3, 14) = YellowHalf | LinkLeft;   // x 366..398
+  ExpectPixels({{359, 520, SlotColour(21)},
+                {360, 513, SlotColour(21)},
+                {360, 514, RedBar},
+                {365, 533, RedBar},
+                {365, 534, SlotColour(21)},
+                {366, 520, YellowBar},
+                {369, 520, YellowBar},
+                {370, 520, SlotColour(23)}});
+}
+
+TEST_F(DrawingTest, HalvesWithBothOrNoLinkBitsShowNoBar) {
+  GameScreen = Playing;
+  playfield.At(2, 14) = RedHalf | LinkRight | LinkLeft;
+  playfield.At(3, 14) = RedHalf;
+  ExpectPixels({{362, 520, SlotColour(21)}, {366, 520, SlotColour(21)}});
+}
+
+TEST_F(DrawingTest, FallingHorizontalCapsuleShowsTwelvePixels) {
+  GameScreen = Playing;
+  playfield.At(2, 5) = BlueHalf;  // x 334..366, y 220..252
+  playfield.At(3, 5) = RedHalf;
+  playfield.pieceColumn = 2;
+  playfield.pieceRow = 5;
+  playfield.pieceOrientation = Horizontal;
+  ExpectPixels({{359, 230, SlotColour(22)},
+                {360, 230, BlueBar},
+                {366, 230, RedBar},
+                {371, 245, RedBar},
+                {372, 230, SlotColour(21)}});
+}
+
+TEST_F(DrawingTest, VerticalCapsuleHasABarOnlyWhileItFalls) {
+  GameScreen = Playing;
+  playfield.At(4, 0) = YellowHalf;  // x 398..430, y 60..92
+  playfield.At(4, 1) = BlueHalf;
+  const std::vector<Probe> plain = {{410, 88, SlotColour(23)}, {410, 95, SlotColour(22)}};
+  ExpectPixels(plain);
+  playfield.pieceColumn = 4;
+  playfield.pieceRow = 1;
+  playfield.pieceOrientation = Vertical;
+  ExpectPixels({{404, 86, YellowBar},
+                {423, 91, YellowBar},
+                {404, 92, BlueBar},
+                {423, 97, BlueBar},
+                {403, 88, SlotColour(23)},
+                {410, 98, SlotColour(22)}});
+}
+
+TEST_F(DrawingTest, BadPreviewColourIsReportedForEachBadHalf) {
+  GameScreen = Playing;
+  playfield.nextTop = 3;
+  playfield.nextBottom = -1;
+  ExpectPixels({{100, 170, SlotColour(7)}});
+  EXPECT_EQ(TakeShownErrors(), (std::vector<std::string>{"bad next piece", "bad next piece"}));
+}
+
+TEST_F(DrawingTest, UnknownScreenIsReportedAndThePointerStillDrawn) {
+  GameScreen = -1;
+  mouseDevice.MoveTo(10, 10);
+  ExpectPixels({{10, 10, SlotColour(5)}, {50, 50, 0xFF000000}});
+  EXPECT_EQ(TakeShownErrors(), std::vector<std::string>{"game state not handled"});
+}
+
+}  // namespace
+}  // namespace medivox

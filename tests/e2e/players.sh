@@ -1,0 +1,68 @@
+# Helpers for end-to-end tests: the real program on its own X display, driven with
+# xdotool and read back from screenshots. Sourced by the tests.
+
+e2e_skip() { echo "SKIP: $*"; exit 77; }
+
+e2e_require_tools() {
+  local tool
+  for tool in Xvfb xdotool import convert; do
+    command -v "$tool" >/dev/null || e2e_skip "$tool is not installed"
+  done
+}
+
+# e2e_wait SECONDS COMMAND...: retries the command until it succeeds or time runs out.
+e2e_wait() {
+  local deadline=$((SECONDS + $1))
+  shift
+  until "$@" >/dev/null 2>&1; do
+    [ $SECONDS -lt $deadline ] || return 1
+    sleep 0.1
+  done
+}
+
+# e2e_start_display NAME DISPLAY [NETNS]
+e2e_start_display() {
+  local name=$1 display=$2 ns=${3:-}
+  ${ns:+ip netns exec "$ns"} Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp \
+    >"$E2E_DIR/$name.xvfb.log" 2>&1 &
+  E2E_PIDS+=($!)
+  e2e_wait 10 test -S "/tmp/.X11-unix/X$display" || { echo "Xvfb :$display did not start"; return 1; }
+}
+
+# e2e_start_game NAME DISPLAY [NETNS]: starts the game in the source tree (for media/),
+# answers the full-screen question with No and gives the window the keyboard.
+e2e_start_game() {
+  local name=$1 display=$2 ns=${3:-}
+  (cd "$E2E_SOURCE" && exec ${ns:+ip netns exec "$ns"} env DISPLAY=":$display" \
+     SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 "$E2E_GAME") \
+    >"$E2E_DIR/$name.log" 2>&1 &
+  E2E_PIDS+=($!)
+  eval "E2E_GAME_PID_$name=$!"
+  e2e_wait 20 env DISPLAY=":$display" xdotool search --name "Initialize D3D" \
+    || { echo "$name: no full-screen question"; return 1; }
+  DISPLAY=":$display" xdotool search --name "Initialize D3D" windowfocus --sync key Escape
+  e2e_wait 20 e2e_game_window "$display" || { echo "$name: no game window"; return 1; }
+  DISPLAY=":$display" xdotool windowfocus --sync "$(e2e_game_window "$display")"
+}
+
+e2e_game_window() {
+  DISPLAY=":$1" xdotool search --name "^Medivox$" | head -n 1 | grep .
+}
+
+# e2e_hold DISPLAY KEY SECONDS: the game reads held keys once a frame, so hold them.
+e2e_hold() {
+  DISPLAY=":$1" xdotool keydown "$2"
+  sleep "$3"
+  DISPLAY=":$1" xdotool keyup "$2"
+}
+
+# e2e_shot DISPLAY FILE: the game window's 800x600 picture.
+e2e_shot() { DISPLAY=":$1" import -window "$(e2e_game_window "$1")" "$2" 2>/dev/null; }
+
+# e2e_pixels FILE X,Y...: the colours there as RRGGBB, one per line.
+e2e_pixels() {
+  local file=$1 format="" point
+  shift
+  for point in "$@"; do format+="%[hex:p{$point}]\n"; done
+  convert "$file" -format "$format" info: | cut -c1-6
+}

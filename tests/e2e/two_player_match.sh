@@ -1,0 +1,165 @@
+#!/usr/bin/env bash
+# A real match: two game processes, each on its own display and in its own network
+# namespace joined by a veth pair, find each other by broadcast and play. Checked from
+# their screens: both play, both get the same capsules after the seed, an attack puts
+# garbage on the other board, and one player's loss is the other's win.
+# Usage: two_player_match.sh GAME_BINARY SOURCE_DIR [same-host]
+set -uo pipefail
+E2E_GAME=$(readlink -f "$1")
+E2E_SOURCE=$(readlink -f "$2")
+MODE=${3:-two-hosts}
+. "$(dirname "$0")/players.sh"
+
+[ "$(id -u)" -eq 0 ] || e2e_skip "needs root to make network namespaces"
+e2e_require_tools
+command -v ip >/dev/null || e2e_skip "ip (iproute2) is not installed"
+
+E2E_DIR=$(mktemp -d /tmp/medivox-e2e.XXXXXX)
+E2E_PIDS=()
+NS_A=mvx-a-$$
+NS_B=mvx-b-$$
+DISPLAY_A=$((200 + $$ % 400))
+DISPLAY_B=$((DISPLAY_A + 1))
+
+cleanup() {
+  local pid
+  for pid in "${E2E_PIDS[@]}"; do kill "$pid" 2>/dev/null; done
+  sleep 0.3
+  for pid in "${E2E_PIDS[@]}"; do kill -9 "$pid" 2>/dev/null; done
+  ip netns del "$NS_A" 2>/dev/null
+  ip netns del "$NS_B" 2>/dev/null
+  if [ "${KEEP_E2E:-}" = "" ]; then rm -rf "$E2E_DIR"; fi
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*"
+  echo "--- logs in $E2E_DIR"; tail -n 20 "$E2E_DIR"/*.log 2>/dev/null
+  exit 1
+}
+
+# The broadcast never leaves these namespaces: a veth pair between them and nothing else.
+ip netns add "$NS_A" || e2e_skip "cannot make network namespaces here"
+ip netns add "$NS_B" || e2e_skip "cannot make network namespaces here"
+if [ "$MODE" = same-host ]; then
+  NS_B=$NS_A
+  ip -n "$NS_A" link add veth0 type veth peer name veth1
+  ip -n "$NS_A" addr add 10.213.7.1/24 dev veth0
+  ip -n "$NS_A" addr add 10.213.7.2/24 dev veth1
+  ip -n "$NS_A" link set veth1 up
+else
+  ip link add "va$$" type veth peer name "vb$$" || e2e_skip "cannot make a veth pair here"
+  ip link set "va$$" netns "$NS_A"
+  ip link set "vb$$" netns "$NS_B"
+  ip -n "$NS_A" link set "va$$" name veth0
+  ip -n "$NS_B" link set "vb$$" name veth0
+  ip -n "$NS_A" addr add 10.213.7.1/24 dev veth0
+  ip -n "$NS_B" addr add 10.213.7.2/24 dev veth0
+  ip -n "$NS_B" link set veth0 up
+  ip -n "$NS_B" link set lo up
+  ip -n "$NS_B" route add default dev veth0
+fi
+ip -n "$NS_A" link set veth0 up
+ip -n "$NS_A" link set lo up
+ip -n "$NS_A" route add default dev veth0
+
+e2e_start_display host "$DISPLAY_A" "$NS_A" || fail "display"
+e2e_start_display joiner "$DISPLAY_B" "$NS_B" || fail "display"
+e2e_start_game host "$DISPLAY_A" "$NS_A" || fail "host did not start"
+e2e_start_game joiner "$DISPLAY_B" "$NS_B" || fail "joiner did not start"
+
+ref() { convert "$E2E_SOURCE/media/$1" -format "%[hex:p{$2}]" info: | cut -c1-6; }
+RED=$(ref red.bmp 16,16)
+BLUE=$(ref blue.bmp 16,16)
+YELLOW=$(ref yellow.bmp 16,16)
+PLAY_BG=$(ref background1.bmp 20,20)
+WIN=$(ref win.bmp 290,85)
+LOSE=$(ref lose.bmp 260,100)
+# Pictures are drawn 1:1, but allow a little for the renderer's rounding.
+close_to() {
+  local a=$1 b=$2 i d
+  for i in 0 2 4; do
+    d=$((16#${a:i:2} - 16#${b:i:2}))
+    [ ${d#-} -le 12 ] || return 1
+  done
+}
+colour_letter() {
+  if close_to "$1" "$RED"; then echo R
+  elif close_to "$1" "$BLUE"; then echo B
+  elif close_to "$1" "$YELLOW"; then echo Y
+  else echo .; fi
+}
+# The preview's two halves as two letters.
+preview() {
+  local shot=$E2E_DIR/preview-$1-$2.png line out=""
+  e2e_shot "$2" "$shot" || return 1
+  while read -r line; do out+=$(colour_letter "$line"); done < <(e2e_pixels "$shot" 114,178 114,210)
+  echo "$out"
+}
+on_screen() {  # on_screen DISPLAY X,Y COLOUR
+  local shot=$E2E_DIR/check-$1.png
+  e2e_shot "$1" "$shot" && close_to "$(e2e_pixels "$shot" "$2")" "$3"
+}
+# Capsule halves in columns 2 and 5, where only garbage can come from.
+garbage_cells() {
+  local shot=$E2E_DIR/garbage.png points=() c r line n=0
+  e2e_shot "$1" "$shot" || return 1
+  for c in 2 5; do for r in $(seq 0 14); do points+=("$((286 + 32 * c)),$((76 + 32 * r))"); done; done
+  while read -r line; do [ "$(colour_letter "$line")" != . ] && n=$((n + 1)); done \
+    < <(e2e_pixels "$shot" "${points[@]}")
+  echo "$n"
+}
+
+# Intro, then H held past the menu's input delay: the host waits.
+e2e_hold "$DISPLAY_A" h 0.5
+sleep 0.5
+# The joiner's J: a second of discovery, then play.
+e2e_hold "$DISPLAY_B" j 0.5
+e2e_wait 10 on_screen "$DISPLAY_B" 20,20 "$PLAY_BG" || fail "joiner is not playing"
+e2e_wait 10 on_screen "$DISPLAY_A" 20,20 "$PLAY_BG" || fail "host is not playing"
+echo "both players are playing"
+
+# Drop capsules on both sides; the previews after each spawn must agree.
+sequence() {  # sequence DISPLAY SPAWNS: the distinct previews seen, in order
+  local seen=() last="" p deadline=$((SECONDS + 60))
+  DISPLAY=":$1" xdotool keydown Down
+  while [ ${#seen[@]} -lt "$2" ] && [ $SECONDS -lt $deadline ]; do
+    p=$(preview seq "$1")
+    if [ -n "$p" ] && [ "$p" != "$last" ]; then seen+=("$p"); last=$p; fi
+    sleep 0.1
+  done
+  DISPLAY=":$1" xdotool keyup Down
+  echo "${seen[*]}"
+}
+# Both at once: an idle board's capsule keeps falling and would move its preview on.
+sequence "$DISPLAY_A" 4 >"$E2E_DIR/sequence-host" &
+SEQ_B=$(sequence "$DISPLAY_B" 4)
+wait $!
+SEQ_A=$(cat "$E2E_DIR/sequence-host")
+echo "host previews:   $SEQ_A"
+echo "joiner previews: $SEQ_B"
+[ "$SEQ_A" = "$SEQ_B" ] || fail "the two players got different capsules"
+case $SEQ_A in *.*) fail "a preview could not be read: $SEQ_A" ;; esac
+
+# P on the host: the joiner's next landing lets the garbage in.
+before=$(garbage_cells "$DISPLAY_B")
+e2e_hold "$DISPLAY_A" p 0.15
+DISPLAY=":$DISPLAY_B" xdotool keydown Down
+e2e_wait 20 test "$(garbage_cells "$DISPLAY_B")" -gt "$before" \
+  || { DISPLAY=":$DISPLAY_B" xdotool keyup Down; fail "no garbage reached the joiner"; }
+echo "garbage arrived"
+
+# The joiner keeps dropping until its stack blocks the spawn: it loses, the host wins.
+e2e_wait 120 on_screen "$DISPLAY_B" 400,250 "$LOSE" || fail "joiner did not lose"
+DISPLAY=":$DISPLAY_B" xdotool keyup Down
+e2e_wait 10 on_screen "$DISPLAY_A" 430,235 "$WIN" || fail "host did not get the win screen"
+echo "joiner lost, host won"
+
+# Q leaves the final screens; the program ends by itself.
+e2e_hold "$DISPLAY_A" q 0.3
+e2e_hold "$DISPLAY_B" q 0.3
+for name in host joiner; do
+  pid_var=E2E_GAME_PID_$name
+  e2e_wait 10 bash -c "! kill -0 ${!pid_var} 2>/dev/null" || fail "$name did not quit"
+  wait "${!pid_var}" || fail "$name exited with code $?"
+done
+echo "PASS ($MODE)"
