@@ -1,16 +1,200 @@
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
-#include "net/net_session.h"
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <thread>
+
+#include "game/random_generator.h"
+#include "net/net_internal.h"
+#include "platform/clock.h"
+#include "platform/report.h"
 
 namespace medivox {
 
-void OpenSocket() {}
-void HostGame() {}
-bool JoinGame() { return false; }
+namespace {
 
+constexpr std::string_view Token = "RkwpzRkq";
+constexpr std::size_t ReceiveBufferSize = 32;
+constexpr std::uint32_t JoinWaitMilliseconds = 1000;
+constexpr auto ListenerPollInterval = std::chrono::milliseconds(3);
+// The join wait is measured on the game clock, so wake up now and then to read it again.
+constexpr std::uint32_t JoinPollSliceMilliseconds = 10;
+
+const sockaddr* AsSockaddr(const sockaddr_in& address) {
+  return reinterpret_cast<const sockaddr*>(&address);
+}
+
+std::string Dotted(const sockaddr_in& address) {
+  std::array<char, INET_ADDRSTRLEN> text{};
+  if (::inet_ntop(AF_INET, &address.sin_addr, text.data(), text.size()) == nullptr) return "?";
+  return text.data();
+}
+
+// Each datagram is judged on its own bytes: in a buffer kept across receives, the tail of an
+// earlier, longer datagram would make a later genuine request fail, or a fragment pass.
+std::optional<std::string> ReceiveDatagram(int socket, sockaddr_in& from) {
+  std::array<char, ReceiveBufferSize> buffer{};
+  socklen_t fromLength = sizeof from;
+  const ssize_t length = ::recvfrom(socket, buffer.data(), buffer.size(), MSG_DONTWAIT,
+                                    reinterpret_cast<sockaddr*>(&from), &fromLength);
+  if (length < 0) return std::nullopt;
+  return std::string(buffer.data(), static_cast<std::size_t>(length));
+}
+
+bool IsJoinRequest(std::string_view datagram) {
+  return datagram.substr(0, datagram.find('\0')) == Token;
+}
+
+bool IsSpace(char c) {
+  return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+// As a 32-bit strtol reads it: white space, a sign, digits; no digits give 0, and a number out
+// of range stops at the nearest limit. Reads only the received bytes: they end in no zero.
+std::int32_t ParseSeed(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && IsSpace(text[i])) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  constexpr std::int64_t Limit = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
+  std::int64_t magnitude = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+    magnitude = std::min(magnitude * 10 + (text[i] - '0'), Limit);
+  return static_cast<std::int32_t>(negative ? -magnitude : std::min(magnitude, Limit - 1));
+}
+
+}  // namespace
+
+sockaddr_in DiscoveryBroadcastAddress() {
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(DiscoveryPort);
+  address.sin_addr.s_addr = htonl(INADDR_BROADCAST);
+  return address;
+}
+
+void OpenSocket(NetSession& session) {
+  CloseSocket(session);
+  const int socket = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, IPPROTO_UDP);
+  if (socket < 0) {
+    ShowErrorBox("couldn't make socket");
+    return;
+  }
+  const int on = 1;
+  (void)::setsockopt(socket, SOL_SOCKET, SO_BROADCAST, &on, sizeof on);
+  const int flags = ::fcntl(socket, F_GETFL, 0);
+  (void)::fcntl(socket, F_SETFL, (flags < 0 ? 0 : flags) | O_NONBLOCK);
+  session.udpSocket = socket;
+}
+
+void HostGame(NetSession& session) {
+  sockaddr_in local{};
+  local.sin_family = AF_INET;
+  local.sin_port = htons(DiscoveryPort);
+  local.sin_addr.s_addr = htonl(INADDR_ANY);
+  if (::bind(session.udpSocket, AsSockaddr(local), sizeof local) != 0) {
+    ShowErrorBox("binding error");
+  }
+  // One listener per session: replacing a running one would end the process.
+  if (session.listener.joinable()) return;
+  session.stopListener.store(false, std::memory_order_relaxed);
+  try {
+    session.listener = std::thread(
+        [&session, socket = session.udpSocket] { (void)ListenForJoin(session, socket); });
+  } catch (const std::system_error&) {
+    // Like a failed bind: the waiting screen waits until the player leaves it.
+    DebugOutput("couldn't start the listener thread\n");
+  }
+}
+
+int ListenForJoin(NetSession& session, int socket) {
+  while (!session.stopListener.load(std::memory_order_acquire)) {
+    sockaddr_in from{};
+    const std::optional<std::string> datagram = ReceiveDatagram(socket, from);
+    if (datagram && IsJoinRequest(*datagram)) {
+      session.peerAddress = from;
+      const std::uint32_t seed = timeGetTime();
+      // Seeded before the flag goes up, so the main thread sees it once it sees the flag.
+      srand(seed);
+      session.opponentJoined.store(1, std::memory_order_release);
+      DebugOutput("joined game at " + Dotted(from) + "\n");
+      const std::string answer =
+          std::string(Token) + std::to_string(static_cast<std::int32_t>(seed));
+      if (::sendto(socket, answer.data(), answer.size(), 0, AsSockaddr(from), sizeof from) < 0) {
+        ShowErrorBox("sendto failed");
+      }
+      return 0;
+    }
+    std::this_thread::sleep_for(ListenerPollInterval);
+  }
+  return 0;
+}
+
+bool JoinGameAt(NetSession& session, const sockaddr_in& host) {
+  if (::sendto(session.udpSocket, Token.data(), Token.size(), 0, AsSockaddr(host), sizeof host) <
+      0) {
+    ShowErrorBox("couldn't sendto");
+  }
+  const std::uint32_t start = timeGetTime();
+  for (;;) {
+    const std::uint32_t elapsed = timeGetTime() - start;
+    if (elapsed >= JoinWaitMilliseconds) return false;
+    sockaddr_in from{};
+    const std::optional<std::string> datagram = ReceiveDatagram(session.udpSocket, from);
+    if (!datagram) {
+      pollfd waiting{session.udpSocket, POLLIN, 0};
+      const std::uint32_t slice =
+          std::min(JoinWaitMilliseconds - elapsed, JoinPollSliceMilliseconds);
+      (void)::poll(&waiting, 1, static_cast<int>(slice));
+      continue;
+    }
+    if (!datagram->starts_with(Token)) continue;
+    const std::int32_t seed = ParseSeed(std::string_view(*datagram).substr(Token.size()));
+    session.peerAddress = from;
+    srand(static_cast<std::uint32_t>(seed));
+    DebugOutput("joined game at " + Dotted(from) + " with seed " + std::to_string(seed) + "\n");
+    return true;
+  }
+}
+
+void CloseSocket(NetSession& session) {
+  session.stopListener.store(true, std::memory_order_release);
+  if (session.listener.joinable()) session.listener.join();
+  session.stopListener.store(false, std::memory_order_relaxed);
+  if (session.udpSocket != NoSocket) (void)::close(session.udpSocket);
+  session.udpSocket = NoSocket;
+}
+
+NetSession::~NetSession() {
+  CloseSocket(*this);
+}
+
+void OpenSocket() {
+  OpenSocket(netSession);
+}
+void HostGame() {
+  HostGame(netSession);
+}
+int ListenForJoin(int socket) {
+  return ListenForJoin(netSession, socket);
+}
+bool JoinGame() {
+  return JoinGameAt(netSession, DiscoveryBroadcastAddress());
+}
 void CloseSocket() {
-  if (netSession.udpSocket != NoSocket) ::close(netSession.udpSocket);
-  netSession.udpSocket = NoSocket;
+  CloseSocket(netSession);
 }
 
 }  // namespace medivox

@@ -1,0 +1,326 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "game/random_generator.h"
+#include "net_support.h"
+#include "platform/clock.h"
+#include "platform/report.h"
+
+#if defined(__SANITIZE_THREAD__)
+extern "C" void __tsan_ignore_thread_begin();
+extern "C" void __tsan_ignore_thread_end();
+#endif
+
+namespace medivox {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+class DiscoveryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RecordReportsForTest(true);
+    ResetSession(netSession);
+  }
+  void TearDown() override {
+    ResetSession(netSession);
+    RecordReportsForTest(false);
+    randomGenerator.state = 1;
+  }
+};
+
+// Hosting binds UDP port 4000 on this machine; the requests come from 127.0.0.1 only.
+class HostTest : public DiscoveryTest {
+ protected:
+  void SetUp() override {
+    if (DiscoveryPortInUse()) GTEST_SKIP() << "UDP port 4000 is held by another process";
+    DiscoveryTest::SetUp();
+  }
+  void TearDown() override {
+    DiscoveryTest::TearDown();
+    EXPECT_FALSE(DiscoveryPortInUse()) << "port 4000 still bound after CloseSocket";
+  }
+};
+
+TEST_F(HostTest, AcceptsTheTokenAndAnswersWithTheClockAsSeed) {
+  struct Case {
+    std::string request;
+    std::uint32_t clock;
+    std::string answer;
+  };
+  const Case cases[] = {
+      {"RkwpzRkq", 123456, "RkwpzRkq123456"},
+      {"RkwpzRkq", 0, "RkwpzRkq0"},
+      // Past 2^31 ms the seed goes out as a negative number.
+      {"RkwpzRkq", 0x89ABCDEF, "RkwpzRkq-1985229329"},
+      // The request is read as text, which ends at its first zero byte.
+      {std::string("RkwpzRkq\0junk", 13), 77, "RkwpzRkq77"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    ResetSession(netSession);
+    TestClock clock(c.clock, TestClock::Frozen);
+    OpenSocket();
+    HostGame();
+    UdpPeer joiner;
+    joiner.Send(c.request, Loopback(DiscoveryPort));
+
+    const auto answer = joiner.Receive();
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->bytes, c.answer);
+    EXPECT_EQ(ntohs(answer->from.sin_port), DiscoveryPort);
+    ASSERT_TRUE(WaitForOpponent(netSession));
+    EXPECT_TRUE(SameEndpoint(netSession.peerAddress, joiner.address()));
+    EXPECT_EQ(randomGenerator.state, c.clock);
+    EXPECT_EQ(TakeDebugOutput(), Lines{"joined game at 127.0.0.1\n"});
+    EXPECT_EQ(TakeShownErrors(), Lines{});
+    // The listener ends after its one answer: a second request goes unanswered.
+    joiner.Send("RkwpzRkq", Loopback(DiscoveryPort));
+    EXPECT_FALSE(joiner.Receive(30ms));
+  }
+}
+
+TEST_F(HostTest, RefusesEverythingButTheTokenAndAnswersOnlyTheRequest) {
+  OpenSocket();
+  HostGame();
+  UdpPeer stranger;
+  UdpPeer joiner;
+  for (const std::string& refused : {
+           std::string("RkwpzRkq5"),
+           std::string("RkwpzRk"),
+           std::string("rkwpzrkq"),
+           std::string("XRkwpzRkq"),
+           std::string(""),
+           std::string("RkwpzRkq") + std::string(32, 'x'),
+       }) {
+    stranger.Send(refused, Loopback(DiscoveryPort));
+  }
+  // Right after longer datagrams: each one is read on its own, without their leftover bytes.
+  joiner.Send("RkwpzRkq", Loopback(DiscoveryPort));
+
+  ASSERT_TRUE(joiner.Receive());
+  EXPECT_FALSE(stranger.Receive(30ms));
+  ASSERT_TRUE(WaitForOpponent(netSession));
+  EXPECT_TRUE(SameEndpoint(netSession.peerAddress, joiner.address()));
+  EXPECT_EQ(TakeDebugOutput().size(), 1u);
+}
+
+TEST_F(HostTest, SecondHostOnTheMachineShowsBindingError) {
+  OpenSocket();
+  HostGame();
+  EXPECT_EQ(TakeShownErrors(), Lines{});
+  NetSession second;
+  OpenSocket(second);
+  HostGame(second);
+  EXPECT_EQ(TakeShownErrors(), Lines{"binding error"});
+
+  UdpPeer joiner;
+  joiner.Send("RkwpzRkq", Loopback(DiscoveryPort));
+  ASSERT_TRUE(joiner.Receive());
+  EXPECT_TRUE(WaitForOpponent(netSession));
+  EXPECT_EQ(second.opponentJoined.load(), 0);
+  CloseSocket(second);
+  EXPECT_FALSE(second.listener.joinable());
+}
+
+TEST_F(HostTest, ShutDownWhileHostingStopsTheListenerAndFreesThePort) {
+  OpenSocket();
+  HostGame();
+  const auto before = std::chrono::steady_clock::now();
+  CloseSocket();
+  EXPECT_LT(std::chrono::steady_clock::now() - before, 500ms);
+  EXPECT_FALSE(netSession.listener.joinable());
+  EXPECT_EQ(netSession.udpSocket, NoSocket);
+  EXPECT_FALSE(DiscoveryPortInUse());
+  CloseSocket();
+
+  {
+    // A session that goes away while hosting stops its listener too.
+    NetSession hosting;
+    OpenSocket(hosting);
+    HostGame(hosting);
+  }
+  EXPECT_FALSE(DiscoveryPortInUse());
+  NetSession neverOpened;
+  CloseSocket(neverOpened);
+  CloseSocket(neverOpened);
+  EXPECT_EQ(TakeShownErrors(), Lines{});
+}
+
+// Here both sides seed the one process-wide generator, the listener first and the joiner once
+// the answer is in. Between two game processes nothing is shared; in one process the thread
+// sanitizer cannot see that the answer datagram orders the two writes, so the joiner's memory
+// accesses are kept from it.
+bool JoinFromTheHostsProcess(NetSession& joiner, const sockaddr_in& host) {
+#if defined(__SANITIZE_THREAD__)
+  __tsan_ignore_thread_begin();
+#endif
+  const bool joined = JoinGameAt(joiner, host);
+#if defined(__SANITIZE_THREAD__)
+  __tsan_ignore_thread_end();
+#endif
+  return joined;
+}
+
+TEST_F(HostTest, HostAndJoinerEndWithEachOthersAddressAndExchangeMessages) {
+  TestClock clock(0xF0000000, TestClock::Frozen);
+  OpenSocket();
+  HostGame();
+  NetSession joiner;
+  OpenSocket(joiner);
+  ASSERT_TRUE(JoinFromTheHostsProcess(joiner, Loopback(DiscoveryPort)));
+  ASSERT_TRUE(WaitForOpponent(netSession));
+
+  sockaddr_in joinerLocal{};
+  socklen_t length = sizeof joinerLocal;
+  ::getsockname(joiner.udpSocket, reinterpret_cast<sockaddr*>(&joinerLocal), &length);
+  EXPECT_TRUE(SameEndpoint(joiner.peerAddress, Loopback(DiscoveryPort)))
+      << Describe(joiner.peerAddress);
+  EXPECT_TRUE(SameEndpoint(netSession.peerAddress, Loopback(ntohs(joinerLocal.sin_port))))
+      << Describe(netSession.peerAddress);
+  EXPECT_EQ(randomGenerator.state, 0xF0000000u);
+  EXPECT_EQ(TakeDebugOutput(), (Lines{"joined game at 127.0.0.1\n",
+                                      "joined game at 127.0.0.1 with seed -268435456\n"}));
+
+  SendMatchMessage({0, 3});
+  ReceiveUntil(joiner, 1);
+  ASSERT_EQ(joiner.inboundQueue.size(), 1u);
+  EXPECT_EQ(joiner.inboundQueue.front().value, 3);
+  SendMatchMessage(joiner, {1, 0});
+  ReceiveUntil(netSession, 1);
+  ASSERT_EQ(netSession.inboundQueue.size(), 1u);
+  EXPECT_EQ(netSession.inboundQueue.front().kind, 1);
+  EXPECT_EQ(netSession.inboundQueue.front().value, 0);
+  EXPECT_EQ(TakeShownErrors(), Lines{});
+}
+
+// The joiner against a plain socket playing the host, on a port of the system's choice.
+class JoinTest : public DiscoveryTest {
+ protected:
+  // Answers the first datagram with `answers`, one datagram each; returns what it was sent.
+  std::string JoinAgainst(const std::vector<std::string>& answers, bool& joined) {
+    std::string request;
+    {
+      Background host([&] {
+        const auto datagram = host_.Receive();
+        if (!datagram) return;
+        request = datagram->bytes;
+        for (const std::string& answer : answers) host_.Send(answer, datagram->from);
+      });
+      joined = JoinGameAt(netSession, host_.address());
+    }
+    return request;
+  }
+
+  UdpPeer host_;
+};
+
+TEST_F(JoinTest, ReadsTheSeedAfterTheToken) {
+  struct Case {
+    std::string answer;
+    std::uint32_t state;
+  };
+  const Case cases[] = {
+      {"RkwpzRkq", 0},
+      {"RkwpzRkq42", 42},
+      {"RkwpzRkq-1985229329", 0x89ABCDEF},
+      {"RkwpzRkq2147483647", 0x7FFFFFFF},
+      {"RkwpzRkq-2147483648", 0x80000000},
+      {"RkwpzRkq \t+17x9", 17},
+      {"RkwpzRkq- 5", 0},
+      {"RkwpzRkqabc", 0},
+      // Out of range stops at the limits.
+      {"RkwpzRkq99999999999999999999", 0x7FFFFFFF},
+      {"RkwpzRkq-99999999999999999999", 0x80000000},
+      // 32 bytes fill the receive buffer with no zero byte after them.
+      {"RkwpzRkq" + std::string(24, '1'), 0x7FFFFFFF},
+      // Only 32 bytes are read: the 7 lies beyond them.
+      {"RkwpzRkq" + std::string(23, ' ') + "57", 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    ResetSession(netSession);
+    OpenSocket();
+    randomGenerator.state = 1;
+    bool joined = false;
+    EXPECT_EQ(JoinAgainst({c.answer}, joined), "RkwpzRkq");
+    ASSERT_TRUE(joined);
+    EXPECT_EQ(randomGenerator.state, c.state);
+    EXPECT_TRUE(SameEndpoint(netSession.peerAddress, host_.address()));
+    EXPECT_EQ(TakeDebugOutput(), Lines{"joined game at 127.0.0.1 with seed " +
+                                       std::to_string(static_cast<std::int32_t>(c.state)) + "\n"});
+  }
+  EXPECT_EQ(TakeShownErrors(), Lines{});
+}
+
+TEST_F(JoinTest, KeepsWaitingPastDatagramsThatAreNotTheAnswer) {
+  OpenSocket();
+  bool joined = false;
+  // A fragment after a longer datagram is read on its own, not with the other's leftover bytes.
+  JoinAgainst({"RkwpzRkx1", "XkwpzRkq7", "R", "RkwpzRkq42"}, joined);
+  ASSERT_TRUE(joined);
+  EXPECT_EQ(randomGenerator.state, 42u);
+}
+
+TEST_F(JoinTest, NoAnswerMeansFalseAfterOneSecond) {
+  OpenSocket();
+  const auto before = std::chrono::steady_clock::now();
+  bool joined = true;
+  EXPECT_EQ(JoinAgainst({}, joined), "RkwpzRkq");
+  const auto waited = std::chrono::steady_clock::now() - before;
+  EXPECT_FALSE(joined);
+  EXPECT_GE(waited, 999ms);
+  EXPECT_LT(waited, 2500ms);
+  EXPECT_EQ(netSession.peerAddress.sin_family, 0);
+  EXPECT_EQ(randomGenerator.state, 1u);
+  EXPECT_EQ(TakeDebugOutput(), Lines{});
+  EXPECT_EQ(TakeShownErrors(), Lines{});
+}
+
+TEST_F(JoinTest, TheWaitIsOneSecondOfTheGameClockAcrossItsWrap) {
+  TestClock clock(0xFFFFFE00, TestClock::Running);
+  OpenSocket();
+  const std::uint32_t start = timeGetTime();
+  bool joined = true;
+  JoinAgainst({}, joined);
+  EXPECT_FALSE(joined);
+  EXPECT_GE(timeGetTime() - start, 1000u);
+  EXPECT_LT(timeGetTime() - start, 1500u);
+}
+
+TEST_F(DiscoveryTest, WithoutASocketEachStepShowsItsMessageAndNothingBreaks) {
+  // Lower the descriptor limit to the lowest free descriptor: the socket cannot be made.
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+  const int lowestFree = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(lowestFree, 0);
+  ::close(lowestFree);
+  rlimit lowered = saved;
+  lowered.rlim_cur = static_cast<rlim_t>(lowestFree);
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &lowered), 0);
+  OpenSocket();
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &saved), 0);
+  EXPECT_EQ(netSession.udpSocket, NoSocket);
+  EXPECT_EQ(TakeShownErrors(), Lines{"couldn't make socket"});
+
+  UdpPeer host;
+  EXPECT_FALSE(JoinGameAt(netSession, host.address()));
+  EXPECT_EQ(TakeShownErrors(), Lines{"couldn't sendto"});
+  HostGame();
+  EXPECT_EQ(TakeShownErrors(), Lines{"binding error"});
+  SendMatchMessage({0, 2});
+  ReceiveMatchMessages();
+  EXPECT_TRUE(netSession.inboundQueue.empty());
+  CloseSocket();
+  EXPECT_FALSE(netSession.listener.joinable());
+}
+
+}  // namespace
+}  // namespace medivox
