@@ -9,6 +9,8 @@ struct GameWindow;
 struct Texture;
 
 inline constexpr std::int32_t E_FAIL = static_cast<std::int32_t>(0x80004005u);
+// No renderer could be made for the window.
+inline constexpr std::int32_t E_NO_RENDERER = static_cast<std::int32_t>(0x8876086Au);
 inline constexpr int TextureSlots = 27;
 
 // Asks the full-screen question and makes the renderer; 0 on success.
@@ -17,7 +19,9 @@ void ReleaseGraphics();
 // The blend state the game fixes at start-up: source-alpha over.
 void SetBlendState();
 
-// The frame: clear, begin, quads in call order, end, present.
+// The frame: clear, begin, quads in call order, end, present. Present waits for the
+// display's next refresh (or 60 Hz when unknown); a frame that repeats the last one
+// exactly is not drawn again unless the window was exposed or restored.
 void ClearFrame(std::uint32_t argb);
 void BeginScene();
 void EndScene();
@@ -38,5 +42,13 @@ Texture* TextureSlot(int slot);
 std::vector<std::uint32_t> ReadFramePixels();
 Texture* CreateTextureForTest(int width, int height, const std::uint32_t* argb);
 void SetTextureSlotForTest(int slot, Texture* texture);
+
+// Tests and benchmarks: answer the full-screen question without asking, and present at
+// once instead of at the display's pace.
+enum class FullScreenAnswer { Ask, Yes, No };
+void SetFullScreenAnswerForTest(FullScreenAnswer answer);
+void SetFramePacingForTest(bool on);
+// How many frames have been put on the screen (repeats that were skipped are not).
+std::uint64_t FramesShownForTest();
 
 }  // namespace medivox

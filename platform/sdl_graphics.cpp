@@ -1,59 +1,425 @@
 #include <SDL.h>
 
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstring>
+#include <memory>
+#include <thread>
+
 #include "platform/graphics.h"
+#include "platform/media_path.h"
+#include "platform/pictures.h"
 #include "platform/sdl_window_internal.h"
 
 namespace medivox {
 
+struct Texture {
+  SDL_Texture* texture = nullptr;
+  std::uint64_t id = 0;  // never reused, so a repeated frame is told by ids alone
+};
+
 namespace {
+
+constexpr int Width = 800;
+constexpr int Height = 600;
+
+struct Quad {
+  Texture* texture;
+  std::uint64_t textureId;
+  float left, top, right, bottom;
+  std::uint32_t colour;
+
+  bool operator==(const Quad& other) const {
+    return textureId == other.textureId && left == other.left && top == other.top &&
+           right == other.right && bottom == other.bottom && colour == other.colour;
+  }
+};
+
+struct Frame {
+  bool cleared = false;
+  std::uint32_t clearColour = 0;
+  std::vector<Quad> quads;
+
+  bool operator==(const Frame& other) const {
+    return cleared == other.cleared && clearColour == other.clearColour && quads == other.quads;
+  }
+  void Reset() {
+    cleared = false;
+    quads.clear();
+  }
+};
+
+struct Slot {
+  const char* file;
+  bool keyed;
+};
+
+// Slot 2 has no picture; 14 and 15 are the same file.
+constexpr std::array<Slot, TextureSlots> SlotFiles = {{
+    {"media\\host.jpg", false},
+    {"media\\join.jpg", false},
+    {nullptr, false},
+    {"media\\nogames.jpg", false},
+    {"media\\foundgame.jpg", false},
+    {"media\\cursor.bmp", true},
+    {"media\\waiting.jpg", false},
+    {"media\\background1.bmp", false},
+    {"media\\bluevirus1.bmp", true},
+    {"media\\bluevirus2.bmp", true},
+    {"media\\bluevirus3.bmp", true},
+    {"media\\redvirus1.bmp", true},
+    {"media\\redvirus2.bmp", true},
+    {"media\\redvirus3.bmp", true},
+    {"media\\yellowvirus1.bmp", true},
+    {"media\\yellowvirus1.bmp", true},
+    {"media\\yellowvirus3.bmp", true},
+    {"media\\win.bmp", false},
+    {"media\\lose.bmp", false},
+    {"media\\intro.jpg", false},
+    {"media\\hostjoin.jpg", false},
+    {"media\\red.bmp", false},
+    {"media\\blue.bmp", false},
+    {"media\\yellow.bmp", false},
+    {"media\\generic.bmp", false},
+    {"media\\quit.bmp", false},
+    {"media\\single.bmp", false},
+}};
+
+constexpr int LoadOrder[] = {0,  4,  1,  3,  5,  6,  7,  11, 12, 13, 8,  9,  10,
+                             14, 15, 16, 21, 22, 23, 17, 18, 19, 20, 24, 25, 26};
+
+using Clock = std::chrono::steady_clock;
+
 struct Graphics {
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
+  // The 800x600 back buffer; presenting scales it into the window.
+  SDL_Texture* target = nullptr;
+  std::vector<std::unique_ptr<Texture>> textures;
+  std::uint64_t lastTextureId = 0;
+  std::unique_ptr<std::array<Texture*, TextureSlots>> table;
+
+  Frame frame;
+  bool clearRendered = false;
+  std::size_t quadsRendered = 0;
+  Frame shown;
+  bool shownValid = false;
+
+  Clock::duration period = std::chrono::microseconds(16667);
+  Clock::time_point nextPresent{};
 };
-Graphics graphics;
+
+Graphics g;
+bool windowChanged = true;
+std::uint64_t framesShown = 0;
+bool pacing = true;
+FullScreenAnswer fullScreenAnswer = FullScreenAnswer::Ask;
+
+void StartFrame() {
+  g.frame.Reset();
+  g.clearRendered = false;
+  g.quadsRendered = 0;
+}
+
+void ForgetFrames() {
+  StartFrame();
+  g.shown.Reset();
+  g.shownValid = false;
+}
+
+bool AskFullScreen(SDL_Window* window) {
+  if (fullScreenAnswer != FullScreenAnswer::Ask) return fullScreenAnswer == FullScreenAnswer::Yes;
+  // Nobody can answer on a display that shows nothing.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver == nullptr || std::strcmp(driver, "dummy") == 0 ||
+      std::strcmp(driver, "offscreen") == 0) {
+    return false;
+  }
+  const SDL_MessageBoxButtonData buttons[] = {
+      {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Yes"},
+      {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "No"},
+  };
+  const SDL_MessageBoxData box = {
+      SDL_MESSAGEBOX_INFORMATION | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT,
+      window,
+      "Initialize D3D",
+      "Use fullscreen mode? (800x600x32)",
+      2,
+      buttons,
+      nullptr,
+  };
+  int answer = 0;
+  if (SDL_ShowMessageBox(&box, &answer) != 0) return false;
+  return answer == 1;
+}
+
+Clock::duration RefreshPeriod(SDL_Window* window) {
+  SDL_DisplayMode mode{};
+  int hertz = 0;
+  const int display = SDL_GetWindowDisplayIndex(window);
+  if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0) hertz = mode.refresh_rate;
+  if (hertz < 24 || hertz > 500) hertz = 60;
+  return std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(1)) / hertz;
+}
+
+// Where the renderer cannot wait for the display the loop would spin: keep to its pace.
+void PaceFrame() {
+  if (!pacing) return;
+  const Clock::time_point now = Clock::now();
+  if (g.nextPresent + g.period < now) {
+    g.nextPresent = now;
+  } else if (now < g.nextPresent) {
+    std::this_thread::sleep_until(g.nextPresent);
+  }
+  g.nextPresent += g.period;
+}
+
+void SetDrawColour(std::uint32_t argb) {
+  SDL_SetRenderDrawColor(g.renderer, static_cast<Uint8>(argb >> 16), static_cast<Uint8>(argb >> 8),
+                         static_cast<Uint8>(argb), static_cast<Uint8>(argb >> 24));
+}
+
+void RenderQuad(const Quad& quad) {
+  const SDL_Color c = {static_cast<Uint8>(quad.colour >> 16), static_cast<Uint8>(quad.colour >> 8),
+                       static_cast<Uint8>(quad.colour), static_cast<Uint8>(quad.colour >> 24)};
+  // Integer corners already put texel centres on pixel centres here.
+  const SDL_Vertex vertices[4] = {
+      {{quad.left, quad.top}, c, {0.0f, 0.0f}},
+      {{quad.right, quad.top}, c, {1.0f, 0.0f}},
+      {{quad.right, quad.bottom}, c, {1.0f, 1.0f}},
+      {{quad.left, quad.bottom}, c, {0.0f, 1.0f}},
+  };
+  static constexpr int Indices[6] = {0, 1, 2, 0, 2, 3};
+  SDL_RenderGeometry(g.renderer, quad.texture != nullptr ? quad.texture->texture : nullptr,
+                     vertices, 4, Indices, 6);
+}
+
+void RenderPending() {
+  if (g.frame.cleared && !g.clearRendered) {
+    SetDrawColour(g.frame.clearColour);
+    SDL_RenderClear(g.renderer);
+    g.clearRendered = true;
+  }
+  for (; g.quadsRendered < g.frame.quads.size(); ++g.quadsRendered) {
+    RenderQuad(g.frame.quads[g.quadsRendered]);
+  }
+}
+
+void ShowBackBuffer() {
+  if (g.target != nullptr) {
+    SDL_SetRenderTarget(g.renderer, nullptr);
+    SDL_SetRenderDrawColor(g.renderer, 0, 0, 0, 0xFF);
+    SDL_RenderClear(g.renderer);
+    SDL_RenderCopy(g.renderer, g.target, nullptr, nullptr);
+  }
+  SDL_RenderPresent(g.renderer);
+  if (g.target != nullptr) SDL_SetRenderTarget(g.renderer, g.target);
+}
+
+Texture* MakeTexture(int width, int height, const std::uint32_t* argb) {
+  if (g.renderer == nullptr || argb == nullptr || width <= 0 || height <= 0 ||
+      width > MaxPictureSide || height > MaxPictureSide) {
+    return nullptr;
+  }
+  SDL_Texture* texture = SDL_CreateTexture(g.renderer, SDL_PIXELFORMAT_RGBA32,
+                                           SDL_TEXTUREACCESS_STATIC, width, height);
+  if (texture == nullptr) return nullptr;
+  // RGBA32 is R, G, B, A in memory whatever the byte order of the machine.
+  const std::size_t count = static_cast<std::size_t>(width) * height;
+  std::vector<Uint8> bytes(count * 4);
+  for (std::size_t i = 0; i < count; ++i) {
+    bytes[i * 4] = static_cast<Uint8>(argb[i] >> 16);
+    bytes[i * 4 + 1] = static_cast<Uint8>(argb[i] >> 8);
+    bytes[i * 4 + 2] = static_cast<Uint8>(argb[i]);
+    bytes[i * 4 + 3] = static_cast<Uint8>(argb[i] >> 24);
+  }
+  if (SDL_UpdateTexture(texture, nullptr, bytes.data(), width * 4) != 0) {
+    SDL_DestroyTexture(texture);
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+  auto made = std::make_unique<Texture>();
+  made->texture = texture;
+  made->id = ++g.lastTextureId;
+  g.textures.push_back(std::move(made));
+  return g.textures.back().get();
+}
+
+void DestroyTexture(Texture* texture) {
+  auto it = std::find_if(g.textures.begin(), g.textures.end(),
+                         [texture](const auto& owned) { return owned.get() == texture; });
+  if (it == g.textures.end()) return;
+  SDL_DestroyTexture((*it)->texture);
+  g.textures.erase(it);
+}
+
 }  // namespace
 
-void NoteWindowChanged(Uint8) {}
+void NoteWindowChanged(Uint8 windowEvent) {
+  switch (windowEvent) {
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      windowChanged = true;
+      break;
+    default:
+      break;
+  }
+}
 
 std::int32_t CreateGraphics(GameWindow* window) {
+  ReleaseGraphics();
   if (window == nullptr || window->window == nullptr) return E_FAIL;
-  graphics.window = window->window;
-  SDL_SetWindowSize(window->window, 800, 600);
-  graphics.renderer = SDL_CreateRenderer(window->window, -1, SDL_RENDERER_PRESENTVSYNC);
-  if (graphics.renderer == nullptr) return E_FAIL;
-  SDL_RenderSetLogicalSize(graphics.renderer, 800, 600);
+  SDL_Window* w = window->window;
+  bool fullScreen = AskFullScreen(w);
+  if (fullScreen && SDL_SetWindowFullscreen(w, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+    fullScreen = false;
+  }
+  if (!fullScreen) {
+    SDL_SetWindowFullscreen(w, 0);
+    SDL_SetWindowSize(w, Width, Height);
+  }
+  g.renderer = SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (g.renderer == nullptr) g.renderer = SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE);
+  if (g.renderer == nullptr) return E_NO_RENDERER;
+  g.window = w;
+  SDL_RenderSetLogicalSize(g.renderer, Width, Height);
+  SDL_SetRenderDrawBlendMode(g.renderer, SDL_BLENDMODE_BLEND);
+  g.target = SDL_CreateTexture(g.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                               Width, Height);
+  if (g.target != nullptr) {
+    SDL_SetTextureBlendMode(g.target, SDL_BLENDMODE_NONE);
+    if (SDL_SetRenderTarget(g.renderer, g.target) != 0) {
+      SDL_DestroyTexture(g.target);
+      g.target = nullptr;
+    }
+  }
+  g.period = RefreshPeriod(w);
+  g.nextPresent = Clock::time_point{};
+  ForgetFrames();
+  windowChanged = true;
   return 0;
 }
 
 void ReleaseGraphics() {
-  if (graphics.renderer != nullptr) SDL_DestroyRenderer(graphics.renderer);
-  graphics.renderer = nullptr;
+  g.table.reset();
+  for (const auto& texture : g.textures) SDL_DestroyTexture(texture->texture);
+  g.textures.clear();
+  if (g.target != nullptr) SDL_DestroyTexture(g.target);
+  g.target = nullptr;
+  if (g.renderer != nullptr) SDL_DestroyRenderer(g.renderer);
+  g.renderer = nullptr;
+  g.window = nullptr;
+  ForgetFrames();
 }
 
-void SetBlendState() {}
+void SetBlendState() {
+  if (g.renderer != nullptr) SDL_SetRenderDrawBlendMode(g.renderer, SDL_BLENDMODE_BLEND);
+}
 
 void ClearFrame(std::uint32_t argb) {
-  if (graphics.renderer == nullptr) return;
-  SDL_SetRenderDrawColor(graphics.renderer, static_cast<Uint8>(argb >> 16),
-                         static_cast<Uint8>(argb >> 8), static_cast<Uint8>(argb),
-                         static_cast<Uint8>(argb >> 24));
-  SDL_RenderClear(graphics.renderer);
+  StartFrame();
+  g.frame.cleared = true;
+  g.frame.clearColour = argb;
 }
 
 void BeginScene() {}
 void EndScene() {}
 
 int Present() {
-  if (graphics.renderer != nullptr) SDL_RenderPresent(graphics.renderer);
+  if (g.renderer == nullptr) {
+    StartFrame();
+    return 0;
+  }
+  PaceFrame();
+  // A frame drawn without a clear depends on what was there: never assume it repeats.
+  const bool repeat = g.shownValid && !windowChanged && g.frame.cleared && g.frame == g.shown;
+  if (!repeat) {
+    RenderPending();
+    ShowBackBuffer();
+    ++framesShown;
+    std::swap(g.shown, g.frame);
+    g.shownValid = true;
+    windowChanged = false;
+  }
+  StartFrame();
   return 0;
 }
 
-void DrawQuad(Texture*, float, float, float, float, std::uint32_t, float) {}
-void LoadTextures() {}
-void ReleaseTextures() {}
-Texture* TextureSlot(int) { return nullptr; }
-std::vector<std::uint32_t> ReadFramePixels() { return {}; }
-Texture* CreateTextureForTest(int, int, const std::uint32_t*) { return nullptr; }
-void SetTextureSlotForTest(int, Texture*) {}
+void DrawQuad(Texture* texture, float left, float top, float right, float bottom,
+              std::uint32_t colour, float) {
+  if (g.renderer == nullptr) return;
+  // Wound the other way round: the fixed pipeline culls it.
+  if ((right < left) != (bottom < top)) return;
+  g.frame.quads.push_back(
+      {texture, texture != nullptr ? texture->id : 0, left, top, right, bottom, colour});
+}
+
+void LoadTextures() {
+  ReleaseTextures();
+  g.table = std::make_unique<std::array<Texture*, TextureSlots>>();
+  g.table->fill(nullptr);
+  for (int slot : LoadOrder) {
+    const Slot& source = SlotFiles[slot];
+    Picture picture;
+    if (source.file == nullptr || !LoadPicture(MediaFilePath(source.file), picture)) continue;
+    if (source.keyed) KeyOutWhite(picture);
+    (*g.table)[slot] = MakeTexture(picture.width, picture.height, picture.argb.data());
+  }
+}
+
+void ReleaseTextures() {
+  if (!g.table) return;
+  // The frame may still name them.
+  ForgetFrames();
+  for (Texture* texture : *g.table) {
+    if (texture != nullptr) DestroyTexture(texture);
+  }
+  g.table.reset();
+}
+
+Texture* TextureSlot(int slot) {
+  if (!g.table || slot < 0 || slot >= TextureSlots) return nullptr;
+  return (*g.table)[slot];
+}
+
+std::vector<std::uint32_t> ReadFramePixels() {
+  if (g.renderer == nullptr) return {};
+  RenderPending();
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(Width) * Height);
+  const SDL_Rect whole = {0, 0, Width, Height};
+  if (SDL_RenderReadPixels(g.renderer, &whole, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
+                           Width * 4) != 0) {
+    return {};
+  }
+  return pixels;
+}
+
+Texture* CreateTextureForTest(int width, int height, const std::uint32_t* argb) {
+  return MakeTexture(width, height, argb);
+}
+
+void SetTextureSlotForTest(int slot, Texture* texture) {
+  if (slot < 0 || slot >= TextureSlots) return;
+  if (!g.table) {
+    g.table = std::make_unique<std::array<Texture*, TextureSlots>>();
+    g.table->fill(nullptr);
+  }
+  (*g.table)[slot] = texture;
+}
+
+void SetFullScreenAnswerForTest(FullScreenAnswer answer) {
+  fullScreenAnswer = answer;
+}
+void SetFramePacingForTest(bool on) {
+  pacing = on;
+}
+std::uint64_t FramesShownForTest() {
+  return framesShown;
+}
 
 }  // namespace medivox
