@@ -1,8 +1,66 @@
 #include "platform/sound_bank.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "game/random_generator.h"
+#include "platform/media_path.h"
+#include "platform/report.h"
+
 namespace medivox {
 
 SoundBank soundBank;
+
+namespace {
+constexpr const char* SampleFiles[] = {
+    "media\\wavs\\lose.wav",   "media\\wavs\\win.wav",   "media\\wavs\\attackstrong.wav",
+    "media\\wavs\\attack.wav", "media\\wavs\\clear.wav",
+};
+constexpr const char* MusicFolder = "media\\mp3\\";
+
+bool HasMp3Extension(const std::string& name) {
+  if (name.size() < 4) return false;
+  std::string tail = name.substr(name.size() - 4);
+  for (char& c : tail) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return tail == ".mp3";
+}
+
+// Byte order, so that every machine with the same files picks the same one.
+std::vector<std::string> MusicFiles() {
+  std::vector<std::string> names;
+  std::error_code error;
+  std::filesystem::directory_iterator it(MediaFilePath(MusicFolder), error);
+  for (; !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
+    std::error_code typeError;
+    if (it->is_directory(typeError)) continue;
+    std::string name = it->path().filename().string();
+    if (HasMp3Extension(name)) names.push_back(std::move(name));
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+}  // namespace
+
+void SoundBank::Init(AudioBackend* audio) {
+  backend = audio;
+  music = 0;
+  samples.clear();
+  count = 0;
+  if (backend == nullptr || !backend->Start()) ShowErrorBox("couldn't start sound");
+  LoadSamples();
+}
+
+void SoundBank::LoadSamples() {
+  count = static_cast<int>(std::size(SampleFiles));
+  samples.assign(std::size(SampleFiles), 0);
+  if (backend == nullptr) return;
+  for (std::size_t id = 0; id < samples.size(); ++id) {
+    samples[id] = backend->LoadSample(SampleFiles[id]);
+  }
+}
 
 void SoundBank::Play(SoundId id) {
   const auto index = static_cast<std::size_t>(id);
@@ -12,6 +70,35 @@ void SoundBank::Play(SoundId id) {
 
 void SoundBank::Update() {
   if (backend != nullptr) backend->Update();
+}
+
+void SoundBank::Release() {
+  if (backend != nullptr) {
+    for (std::uint32_t sample : samples) {
+      if (sample != 0) backend->FreeSample(sample);
+    }
+    backend->Free();
+  }
+  samples.clear();
+  count = 0;
+  music = 0;
+  backend = nullptr;
+}
+
+void StartMusic() {
+  const std::vector<std::string> names = MusicFiles();
+  if (names.empty()) return;
+  // The draw happens even without sound: both players' boards come from the same generator.
+  const auto r = static_cast<unsigned>(medivox::rand());
+  const std::string path = MusicFolder + names[r % names.size()];
+  if (soundBank.backend == nullptr) return;
+  bool formatError = false;
+  soundBank.music = soundBank.backend->CreateStream(path, formatError);
+  if (soundBank.music != 0) {
+    soundBank.backend->PlayStream(soundBank.music);
+  } else if (formatError) {
+    ShowErrorBox(path + " is in an invalid mp3 format");
+  }
 }
 
 }  // namespace medivox

@@ -44,6 +44,9 @@ struct SoundBank {
 
 extern SoundBank soundBank;
 
+// Plays one track picked from "media\mp3\" by the shared generator (one draw when there
+// is a track, none otherwise), names in byte order. A file the decoder rejects is
+// reported with the path as the game names it, e.g. "media\mp3\a.mp3".
 void StartMusic();
 
 }  // namespace medivox
