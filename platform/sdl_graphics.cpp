@@ -16,6 +16,7 @@ namespace medivox {
 
 struct Texture {
   SDL_Texture* texture = nullptr;
+  bool opaque = false;   // every texel at full alpha
   std::uint64_t id = 0;  // never reused, so a repeated frame is told by ids alone
 };
 
@@ -94,8 +95,6 @@ using Clock = std::chrono::steady_clock;
 struct Graphics {
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
-  // The 800x600 back buffer; presenting scales it into the window.
-  SDL_Texture* target = nullptr;
   std::vector<std::unique_ptr<Texture>> textures;
   std::uint64_t lastTextureId = 0;
   std::unique_ptr<std::array<Texture*, TextureSlots>> table;
@@ -191,6 +190,12 @@ void RenderQuad(const Quad& quad) {
       {{quad.left, quad.bottom}, c, {0.0f, 1.0f}},
   };
   static constexpr int Indices[6] = {0, 1, 2, 0, 2, 3};
+  // An opaque texel at full vertex alpha blends to exactly itself: copying it gives the
+  // same pixels without the per-pixel blend, which is most of a software frame.
+  if (quad.texture != nullptr) {
+    const bool copy = quad.texture->opaque && c.a == 0xFF;
+    SDL_SetTextureBlendMode(quad.texture->texture, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  }
   SDL_RenderGeometry(g.renderer, quad.texture != nullptr ? quad.texture->texture : nullptr,
                      vertices, 4, Indices, 6);
 }
@@ -204,17 +209,6 @@ void RenderPending() {
   for (; g.quadsRendered < g.frame.quads.size(); ++g.quadsRendered) {
     RenderQuad(g.frame.quads[g.quadsRendered]);
   }
-}
-
-void ShowBackBuffer() {
-  if (g.target != nullptr) {
-    SDL_SetRenderTarget(g.renderer, nullptr);
-    SDL_SetRenderDrawColor(g.renderer, 0, 0, 0, 0xFF);
-    SDL_RenderClear(g.renderer);
-    SDL_RenderCopy(g.renderer, g.target, nullptr, nullptr);
-  }
-  SDL_RenderPresent(g.renderer);
-  if (g.target != nullptr) SDL_SetRenderTarget(g.renderer, g.target);
 }
 
 Texture* MakeTexture(int width, int height, const std::uint32_t* argb) {
@@ -242,6 +236,8 @@ Texture* MakeTexture(int width, int height, const std::uint32_t* argb) {
   SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
   auto made = std::make_unique<Texture>();
   made->texture = texture;
+  made->opaque =
+      std::all_of(argb, argb + count, [](std::uint32_t texel) { return (texel >> 24) == 0xFF; });
   made->id = ++g.lastTextureId;
   g.textures.push_back(std::move(made));
   return g.textures.back().get();
@@ -289,15 +285,6 @@ std::int32_t CreateGraphics(GameWindow* window) {
   g.window = w;
   SDL_RenderSetLogicalSize(g.renderer, Width, Height);
   SDL_SetRenderDrawBlendMode(g.renderer, SDL_BLENDMODE_BLEND);
-  g.target = SDL_CreateTexture(g.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                               Width, Height);
-  if (g.target != nullptr) {
-    SDL_SetTextureBlendMode(g.target, SDL_BLENDMODE_NONE);
-    if (SDL_SetRenderTarget(g.renderer, g.target) != 0) {
-      SDL_DestroyTexture(g.target);
-      g.target = nullptr;
-    }
-  }
   g.period = RefreshPeriod(w);
   g.nextPresent = Clock::time_point{};
   ForgetFrames();
@@ -309,8 +296,6 @@ void ReleaseGraphics() {
   g.table.reset();
   for (const auto& texture : g.textures) SDL_DestroyTexture(texture->texture);
   g.textures.clear();
-  if (g.target != nullptr) SDL_DestroyTexture(g.target);
-  g.target = nullptr;
   if (g.renderer != nullptr) SDL_DestroyRenderer(g.renderer);
   g.renderer = nullptr;
   g.window = nullptr;
@@ -340,7 +325,7 @@ int Present() {
   const bool repeat = g.shownValid && !windowChanged && g.frame.cleared && g.frame == g.shown;
   if (!repeat) {
     RenderPending();
-    ShowBackBuffer();
+    SDL_RenderPresent(g.renderer);
     ++framesShown;
     std::swap(g.shown, g.frame);
     g.shownValid = true;
@@ -390,11 +375,31 @@ Texture* TextureSlot(int slot) {
 std::vector<std::uint32_t> ReadFramePixels() {
   if (g.renderer == nullptr) return {};
   RenderPending();
-  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(Width) * Height);
-  const SDL_Rect whole = {0, 0, Width, Height};
-  if (SDL_RenderReadPixels(g.renderer, &whole, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
-                           Width * 4) != 0) {
+  // The picture as the window shows it, scaled back to 800x600 when full screen.
+  SDL_Rect viewport;
+  SDL_RenderGetViewport(g.renderer, &viewport);
+  float scaleX = 1;
+  float scaleY = 1;
+  SDL_RenderGetScale(g.renderer, &scaleX, &scaleY);
+  const SDL_Rect shown = {static_cast<int>(static_cast<float>(viewport.x) * scaleX),
+                          static_cast<int>(static_cast<float>(viewport.y) * scaleY),
+                          static_cast<int>(static_cast<float>(viewport.w) * scaleX),
+                          static_cast<int>(static_cast<float>(viewport.h) * scaleY)};
+  if (shown.w <= 0 || shown.h <= 0) return {};
+  std::vector<std::uint32_t> output(static_cast<std::size_t>(shown.w) * shown.h);
+  // The rectangle is in output pixels; SDL clips it to the viewport.
+  if (SDL_RenderReadPixels(g.renderer, &shown, SDL_PIXELFORMAT_ARGB8888, output.data(),
+                           shown.w * 4) != 0) {
     return {};
+  }
+  if (shown.w == Width && shown.h == Height) return output;
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(Width) * Height);
+  for (int y = 0; y < Height; ++y) {
+    const int from = (2 * y + 1) * shown.h / (2 * Height);
+    for (int x = 0; x < Width; ++x) {
+      pixels[static_cast<std::size_t>(y) * Width + x] =
+          output[static_cast<std::size_t>(from) * shown.w + (2 * x + 1) * shown.w / (2 * Width)];
+    }
   }
   return pixels;
 }

@@ -204,7 +204,8 @@ MouseState MotionTowards(Point pointer, Point absolute, std::uint32_t buttonMask
   state.motionX = x - pointer.x;
   state.motionY = y - pointer.y;
   for (int button = 0; button < 4; ++button) {
-    state.buttons[button] = (buttonMask & (1u << button)) != 0 ? 0x80 : 0;
+    state.buttons[button] =
+        static_cast<std::uint8_t>((buttonMask & (1u << button)) != 0 ? 0x80 : 0);
   }
   return state;
 }
