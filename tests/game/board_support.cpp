@@ -68,8 +68,14 @@ void SetBoard(Playfield& field, const std::vector<std::string>& rows,
   }
 }
 
-std::vector<std::string> Padded(const std::vector<std::string>& bottomRows) {
+std::vector<std::string> AtTheBottom(const std::vector<std::string>& bottomRows) {
   return BottomAligned(bottomRows, BoardRows);
+}
+
+std::vector<std::string> AtTheTop(std::vector<std::string> topRows) {
+  if (topRows.size() > BoardRows) throw std::invalid_argument("too many rows");
+  topRows.resize(BoardRows, EmptyRow);
+  return topRows;
 }
 
 std::string Picture(const std::vector<std::string>& rows, const std::vector<std::string>& links) {

@@ -19,8 +19,9 @@ std::vector<std::string> LinkPicture(const Playfield& field);
 // Rows missing from the top of a picture are empty; so are missing link rows.
 void SetBoard(Playfield& field, const std::vector<std::string>& rows,
               const std::vector<std::string>& links = {});
-// The rows at the bottom of an otherwise empty board, all 15 rows.
-std::vector<std::string> Padded(const std::vector<std::string>& bottomRows);
+// All 15 rows of a board that holds only the given rows, at its bottom or top.
+std::vector<std::string> AtTheBottom(const std::vector<std::string>& bottomRows);
+std::vector<std::string> AtTheTop(std::vector<std::string> topRows);
 
 // One text block, a row per line with its links beside it ("..RB....  ..><...."),
 // so a failed comparison shows the board.

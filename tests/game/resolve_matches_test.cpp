@@ -13,12 +13,6 @@ using Rows = std::vector<std::string>;
 
 constexpr std::int32_t Viruses = 18;
 
-// For runs that end at the top row.
-Rows FromTheTop(Rows rows) {
-  rows.resize(BoardRows, "........");
-  return rows;
-}
-
 class ResolveMatchesTest : public RulesTest {
  protected:
   void SetUp() override {
@@ -73,11 +67,10 @@ INSTANTIATE_TEST_SUITE_P(
                  {"........", "........", "........", "........"},
                  4,
                  1},
-        PassCase{
-            "VerticalFiveAtTheTop",
-            FromTheTop({"...Y....", "...Y....", "...y....", "...Y....", "...Y....", "...R...."}),
-            FromTheTop({"........", "........", "........", "........", "........", "...R...."}), 9,
-            1},
+        PassCase{"VerticalFiveAtTheTop",
+                 AtTheTop({"...Y....", "...Y....", "...y....", "...Y....", "...Y....", "...R...."}),
+                 AtTheTop({"........", "........", "........", "........", "........", "...R...."}),
+                 9, 1},
         PassCase{"VerticalSixAtTheBottom",
                  {".......R", ".......r", ".......R", ".......R", ".......r", ".......R"},
                  {"........", "........", "........", "........", "........", "........"},
@@ -213,7 +206,7 @@ TEST_F(ResolveMatchesTest, WaitingAttackTakesThePlaceOfTheSpawn) {
   ResolveMatches();
 
   EXPECT_EQ(playfield.pieceColumn, NoCapsule);
-  EXPECT_EQ(BoardText(playfield), Picture(Padded(board), links));
+  EXPECT_EQ(BoardText(playfield), Picture(AtTheBottom(board), links));
   EXPECT_EQ(randomGenerator.state, generator) << "no spawn, so no draw";
   EXPECT_EQ(playfield.attackQueue, AttackQueue{3});
   EXPECT_EQ(TakeSent(), Rows{"attack 2"}) << "the chain still counts";

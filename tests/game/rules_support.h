@@ -35,9 +35,11 @@ class RecordingAudio : public AudioBackend {
 // every key up, sounds recorded, reports recorded, and the match messages going
 // to a peer socket on 127.0.0.1 that the test reads and writes.
 class RulesTest : public ::testing::Test {
- protected:
+ public:
+  // 1 modulo 3: garbage dropped at this time, or 3n ms later, is blue.
   static constexpr std::uint32_t StartTime = 1'000'000;
 
+ protected:
   void SetUp() override;
   void TearDown() override;
 
