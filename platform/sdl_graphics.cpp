@@ -4,6 +4,7 @@
 #include <array>
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <thread>
 
@@ -162,6 +163,32 @@ Clock::duration RefreshPeriod(SDL_Window* window) {
   return std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(1)) / hertz;
 }
 
+// Without a graphics device node the "accelerated" renderer is GL drawn in software:
+// slower than SDL's own renderer and some 90 MB heavier.
+bool HasGraphicsDevice() {
+  std::error_code error;
+  for (const char* node : {"/dev/nvidia0", "/dev/dxg"}) {
+    if (std::filesystem::exists(node, error)) return true;
+  }
+  std::filesystem::directory_iterator it("/dev/dri", error);
+  for (; !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    if (name.rfind("card", 0) == 0 || name.rfind("renderD", 0) == 0) return true;
+  }
+  return false;
+}
+
+SDL_Renderer* MakeRenderer(SDL_Window* window) {
+  if (HasGraphicsDevice()) {
+    SDL_Renderer* renderer =
+        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (renderer != nullptr) return renderer;
+  }
+  // The software renderer would otherwise show its pictures through GL as well.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+}
+
 // Where the renderer cannot wait for the display the loop would spin: keep to its pace.
 void PaceFrame() {
   if (!pacing) return;
@@ -279,8 +306,7 @@ std::int32_t CreateGraphics(GameWindow* window) {
     SDL_SetWindowFullscreen(w, 0);
     SDL_SetWindowSize(w, Width, Height);
   }
-  g.renderer = SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-  if (g.renderer == nullptr) g.renderer = SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE);
+  g.renderer = MakeRenderer(w);
   if (g.renderer == nullptr) return E_NO_RENDERER;
   g.window = w;
   SDL_RenderSetLogicalSize(g.renderer, Width, Height);
