@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "game/playfield.h"
 #include "game/random_generator.h"
 #include "game/rules.h"
@@ -211,6 +213,85 @@ TEST_F(ResolveMatchesTest, WaitingAttackTakesThePlaceOfTheSpawn) {
   EXPECT_EQ(playfield.attackQueue, AttackQueue{3});
   EXPECT_EQ(TakeSent(), Rows{"attack 2"}) << "the chain still counts";
   EXPECT_EQ(playfield.chainTotal, 0);
+}
+
+// The pass as the rule reads: every start cell walks its run, one marking step at
+// a time. The game counts repeated walks instead of taking them; on random boards,
+// links and stray links included, both must leave the same cells and counts.
+void LiteralPass(Playfield& p) {
+  std::int32_t marked = 0;
+  auto colour = [&p](int c, int r) { return ColourOf(p.At(c, r)); };
+  auto mark = [&p, &marked](int c, int r) {
+    Cell& cell = p.At(c, r);
+    cell |= ClearMark;
+    ++marked;
+    const Cell links = cell & LinkBits;
+    if (links == LinkRight && c + 1 < BoardColumns) p.At(c + 1, r) &= ~LinkBits;
+    if (links == LinkLeft && c > 0) p.At(c - 1, r) &= ~LinkBits;
+  };
+  for (int c = 0; c < BoardColumns; ++c) {
+    for (int r = BoardRows - 1; r >= 3; --r) {
+      const int k = colour(c, r);
+      if (k < 0 || colour(c, r - 1) != k || colour(c, r - 2) != k || colour(c, r - 3) != k) {
+        continue;
+      }
+      for (int w = r; w >= 0 && colour(c, w) == k; --w) mark(c, w);
+    }
+  }
+  for (int c = 0; c <= 4; ++c) {
+    for (int r = 0; r < BoardRows; ++r) {
+      const int k = colour(c, r);
+      if (k < 0 || colour(c + 1, r) != k || colour(c + 2, r) != k || colour(c + 3, r) != k) {
+        continue;
+      }
+      for (int w = c; w < BoardColumns && colour(w, r) == k; ++w) mark(w, r);
+    }
+  }
+  for (Cell& cell : p.cells) {
+    if ((cell & ClearMark) == 0) continue;
+    if (IsVirus(cell)) --p.virusesLeft;
+    cell = 0;
+  }
+  p.chainTotal += marked;
+}
+
+TEST_F(ResolveMatchesTest, SameAsTheLiteralWalksOnRandomBoards) {
+  std::mt19937 random(20240611);
+  // Two colours and few gaps, so long runs and crossings are common.
+  const Cell kinds[] = {0, RedVirus, RedHalf, RedHalf, BlueVirus, BlueHalf, BlueHalf};
+  std::uniform_int_distribution<int> pick(0, 6);
+  std::uniform_int_distribution<int> percent(0, 99);
+  for (int board = 0; board < 1000; ++board) {
+    Playfield field;
+    field.virusesLeft = Viruses;
+    for (Cell& cell : field.cells) cell = kinds[pick(random)];
+    for (int r = 0; r < BoardRows; ++r) {
+      for (int c = 0; c < BoardColumns; ++c) {
+        Cell& cell = field.At(c, r);
+        if (!IsCapsuleHalf(cell)) continue;
+        const int roll = percent(random);
+        if (roll < 40 && c + 1 < BoardColumns && IsCapsuleHalf(field.At(c + 1, r))) {
+          cell |= LinkRight;
+          field.At(++c, r) |= LinkLeft;
+        } else if (roll < 45) {
+          cell |= roll % 2 ? LinkRight : LinkLeft;  // a partner that is not there
+        }
+      }
+    }
+    // A waiting attack keeps a pass that finds nothing from spawning.
+    field.attackQueue = {2};
+    Playfield expected = field;
+    LiteralPass(expected);
+    playfield = field;
+
+    ResolveMatches();
+
+    ASSERT_EQ(BoardText(playfield), BoardText(expected)) << "board " << board;
+    ASSERT_EQ(playfield.virusesLeft, expected.virusesLeft) << "board " << board;
+    ASSERT_EQ(playfield.chainTotal, expected.chainTotal) << "board " << board;
+  }
+  TakeSounds();
+  TakeSent();
 }
 
 }  // namespace
