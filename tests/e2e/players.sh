@@ -38,22 +38,36 @@ e2e_start_game() {
     >"$E2E_DIR/$name.log" 2>&1 &
   E2E_PIDS+=($!)
   eval "E2E_GAME_PID_$name=$!"
-  e2e_wait 20 env DISPLAY=":$display" xdotool search --name "Initialize D3D" \
-    || { echo "$name: no full-screen question"; return 1; }
-  DISPLAY=":$display" xdotool search --name "Initialize D3D" windowfocus --sync key Escape
+  e2e_wait 30 e2e_question_window "$display" || { echo "$name: no full-screen question"; return 1; }
+  DISPLAY=":$display" xdotool windowfocus --sync "$(e2e_question_window "$display")" key Escape
   e2e_wait 20 e2e_game_window "$display" || { echo "$name: no game window"; return 1; }
+  # The pointer inside the window, where keys go whatever the focus, and in a corner of
+  # the picture that no check reads.
+  DISPLAY=":$display" xdotool mousemove --window "$(e2e_game_window "$display")" 790 590
   DISPLAY=":$display" xdotool windowfocus --sync "$(e2e_game_window "$display")"
+}
+
+# The message box is not found by xdotool's search; xwininfo lists it.
+e2e_question_window() {
+  DISPLAY=":$1" xwininfo -root -tree | awk '/"Initialize D3D"/ {print $1; exit}' | grep .
 }
 
 e2e_game_window() {
   DISPLAY=":$1" xdotool search --name "^Medivox$" | head -n 1 | grep .
 }
 
+# e2e_key DISPLAY keydown|keyup KEY: to the game window, focused first.
+e2e_key() {
+  local window
+  window=$(e2e_game_window "$1") || return 1
+  DISPLAY=":$1" xdotool windowfocus --sync "$window" "$2" "$3"
+}
+
 # e2e_hold DISPLAY KEY SECONDS: the game reads held keys once a frame, so hold them.
 e2e_hold() {
-  DISPLAY=":$1" xdotool keydown "$2"
+  e2e_key "$1" keydown "$2"
   sleep "$3"
-  DISPLAY=":$1" xdotool keyup "$2"
+  e2e_key "$1" keyup "$2"
 }
 
 # e2e_shot DISPLAY FILE: the game window's 800x600 picture.

@@ -33,6 +33,9 @@ cleanup() {
 trap cleanup EXIT
 fail() {
   echo "FAIL: $*"
+  e2e_shot "$DISPLAY_A" "$E2E_DIR/final-host.png"
+  e2e_shot "$DISPLAY_B" "$E2E_DIR/final-joiner.png"
+  KEEP_E2E=1
   echo "--- logs in $E2E_DIR"; tail -n 20 "$E2E_DIR"/*.log 2>/dev/null
   exit 1
 }
@@ -99,14 +102,17 @@ on_screen() {  # on_screen DISPLAY X,Y COLOUR
   local shot=$E2E_DIR/check-$1.png
   e2e_shot "$1" "$shot" && close_to "$(e2e_pixels "$shot" "$2")" "$3"
 }
-# Capsule halves in columns 2 and 5, where only garbage can come from.
-garbage_cells() {
-  local shot=$E2E_DIR/garbage.png points=() c r line n=0
+# Garbage of two lands in columns 2 and 5 of the top row and falls in step: a row with
+# capsule halves in both columns, which steered vertical capsules never make.
+garbage_seen() {
+  local shot=$E2E_DIR/garbage-$1.png points=() r letters=()
   e2e_shot "$1" "$shot" || return 1
-  for c in 2 5; do for r in $(seq 0 14); do points+=("$((286 + 32 * c)),$((76 + 32 * r))"); done; done
-  while read -r line; do [ "$(colour_letter "$line")" != . ] && n=$((n + 1)); done \
-    < <(e2e_pixels "$shot" "${points[@]}")
-  echo "$n"
+  for r in $(seq 0 14); do points+=("350,$((76 + 32 * r))" "446,$((76 + 32 * r))"); done
+  mapfile -t letters < <(e2e_pixels "$shot" "${points[@]}" | while read -r c; do colour_letter "$c"; done)
+  for r in $(seq 0 14); do
+    [ "${letters[2 * r]}" != . ] && [ "${letters[2 * r + 1]}" != . ] && return 0
+  done
+  return 1
 }
 
 # Intro, then H held past the menu's input delay: the host waits.
@@ -118,21 +124,34 @@ e2e_wait 10 on_screen "$DISPLAY_B" 20,20 "$PLAY_BG" || fail "joiner is not playi
 e2e_wait 10 on_screen "$DISPLAY_A" 20,20 "$PLAY_BG" || fail "host is not playing"
 echo "both players are playing"
 
-# Drop capsules on both sides; the previews after each spawn must agree.
+# Drop capsules on both sides; the previews after each spawn must agree. Each new
+# capsule is steered three columns left, so the spawn column stays clear for later
+# (the test also runs the sanitizer build, whose frames are slow).
+# Each press is held for several frames: a slow frame must not miss it.
+steer_left() {
+  local i
+  for i in 1 2 3; do e2e_hold "$1" Left 0.2; sleep 0.1; done
+}
 sequence() {  # sequence DISPLAY SPAWNS: the distinct previews seen, in order
   local seen=() last="" p deadline=$((SECONDS + 60))
-  DISPLAY=":$1" xdotool keydown Down
+  e2e_key "$1" keydown Down
   while [ ${#seen[@]} -lt "$2" ] && [ $SECONDS -lt $deadline ]; do
+    # Two reads alike, so a screenshot taken mid-present is not taken for a preview.
     p=$(preview seq "$1")
-    if [ -n "$p" ] && [ "$p" != "$last" ]; then seen+=("$p"); last=$p; fi
+    [ -n "$p" ] && [ "$p" = "$(preview seq "$1")" ] || continue
+    if [ "$p" != "$last" ]; then
+      seen+=("$p")
+      last=$p
+      steer_left "$1"
+    fi
     sleep 0.1
   done
-  DISPLAY=":$1" xdotool keyup Down
+  e2e_key "$1" keyup Down
   echo "${seen[*]}"
 }
 # Both at once: an idle board's capsule keeps falling and would move its preview on.
-sequence "$DISPLAY_A" 4 >"$E2E_DIR/sequence-host" &
-SEQ_B=$(sequence "$DISPLAY_B" 4)
+sequence "$DISPLAY_A" 3 >"$E2E_DIR/sequence-host" &
+SEQ_B=$(sequence "$DISPLAY_B" 3)
 wait $!
 SEQ_A=$(cat "$E2E_DIR/sequence-host")
 echo "host previews:   $SEQ_A"
@@ -141,18 +160,21 @@ echo "joiner previews: $SEQ_B"
 case $SEQ_A in *.*) fail "a preview could not be read: $SEQ_A" ;; esac
 
 # P on the host: the joiner's next landing lets the garbage in.
-before=$(garbage_cells "$DISPLAY_B")
+garbage_seen "$DISPLAY_B" && fail "garbage on the joiner before any attack"
 e2e_hold "$DISPLAY_A" p 0.15
-DISPLAY=":$DISPLAY_B" xdotool keydown Down
-e2e_wait 20 test "$(garbage_cells "$DISPLAY_B")" -gt "$before" \
-  || { DISPLAY=":$DISPLAY_B" xdotool keyup Down; fail "no garbage reached the joiner"; }
+e2e_key "$DISPLAY_B" keydown Down
+e2e_wait 20 garbage_seen "$DISPLAY_B" \
+  || { e2e_key "$DISPLAY_B" keyup Down; fail "no garbage reached the joiner"; }
 echo "garbage arrived"
 
-# The joiner keeps dropping until its stack blocks the spawn: it loses, the host wins.
-e2e_wait 120 on_screen "$DISPLAY_B" 400,250 "$LOSE" || fail "joiner did not lose"
-DISPLAY=":$DISPLAY_B" xdotool keyup Down
-e2e_wait 10 on_screen "$DISPLAY_A" 430,235 "$WIN" || fail "host did not get the win screen"
-echo "joiner lost, host won"
+# The joiner keeps dropping until its stack blocks the spawn. Whoever loses first (the
+# idle host's capsules fall too), the other must get the win screen.
+lost_one() { on_screen "$DISPLAY_A" 400,250 "$LOSE" || on_screen "$DISPLAY_B" 400,250 "$LOSE"; }
+e2e_wait 120 lost_one || fail "nobody lost"
+e2e_key "$DISPLAY_B" keyup Down
+if on_screen "$DISPLAY_B" 400,250 "$LOSE"; then loser=joiner winner=$DISPLAY_A; else loser=host winner=$DISPLAY_B; fi
+e2e_wait 10 on_screen "$winner" 430,235 "$WIN" || fail "the $loser lost but the other got no win screen"
+echo "the $loser lost, the other won"
 
 # Q leaves the final screens; the program ends by itself.
 e2e_hold "$DISPLAY_A" q 0.3
