@@ -48,8 +48,12 @@ void Bar(int colour, float left, float top, float right, float bottom) {
   DrawQuad(nullptr, left, top, right, bottom, ColourArgb[colour], 0);
 }
 
-float CellX(int column) { return static_cast<float>(BoardLeft + CellSize * column); }
-float CellY(int row) { return static_cast<float>(BoardTop + CellSize * row); }
+float CellX(int column) {
+  return static_cast<float>(BoardLeft + CellSize * column);
+}
+float CellY(int row) {
+  return static_cast<float>(BoardTop + CellSize * row);
+}
 
 void DrawVirus(int firstSlot, float left, float top, float size) {
   Picture(firstSlot + AnimFrame, left, top, left + size, top + size);

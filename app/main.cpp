@@ -1,3 +1,5 @@
 #include "app/frame.h"
 
-int main() { return medivox::RunGame(); }
+int main() {
+  return medivox::RunGame();
+}

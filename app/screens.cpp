@@ -44,7 +44,9 @@ void Host() {
   GameScreen = Waiting;
 }
 
-void Join() { GameScreen = networkActions.joinGame() ? Playing : NoGamesFound; }
+void Join() {
+  GameScreen = networkActions.joinGame() ? Playing : NoGamesFound;
+}
 
 void ClickMenu(Point pointer) {
   if (HostButton.Contains(pointer)) Host();

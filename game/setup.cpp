@@ -8,6 +8,11 @@ Playfield playfield;
 namespace {
 constexpr int VirusCount = 18;
 constexpr int SpawnColumn = 4;
+void UnlinkPartner(Playfield& p, int column, int row) {
+  const Cell links = p.At(column, row) & LinkBits;
+  if (links == LinkRight) p.At(column + 1, row) &= static_cast<Cell>(~LinkBits);
+  if (links == LinkLeft) p.At(column - 1, row) &= static_cast<Cell>(~LinkBits);
+}
 }  // namespace
 
 void SetupGame() {
@@ -39,6 +44,9 @@ void SpawnCapsule() {
   if (p.At(SpawnColumn, 0) != 0) p.lost = 1;
   p.pieceColumn = SpawnColumn;
   p.pieceRow = 1;
+  // A linked half about to be overwritten must not leave its partner linked to the new
+  // capsule: the pair would hang in the air or drag the capsule along.
+  for (int row = 0; row <= 1; ++row) UnlinkPartner(p, SpawnColumn, row);
   p.At(SpawnColumn, 0) = HalfOfColour(p.nextTop);
   p.At(SpawnColumn, 1) = HalfOfColour(p.nextBottom);
   p.nextTop = static_cast<std::int8_t>(rand() % 3);

@@ -92,36 +92,49 @@ TEST_P(ScreenLayoutTest, PicturesStandWhereTheScreenPutsThem) {
   ExpectPixels(GetParam().probes);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Screens, ScreenLayoutTest,
-    ::testing::Values(
-        ScreenCase{"Waiting",
-                   Waiting,
-                   {{5, 5, SlotColour(24)}, {100, 150, SlotColour(6)}, {699, 309, SlotColour(6)},
-                    {700, 310, SlotColour(24)}}},
-        ScreenCase{"Intro",
-                   Intro,
-                   {{5, 5, SlotColour(19)}, {20, 200, SlotColour(9)}, {147, 327, SlotColour(9)},
-                    {148, 328, SlotColour(19)}, {652, 200, SlotColour(12)}}},
-        ScreenCase{"Menu",
-                   Menu,
-                   {{5, 5, SlotColour(20)}, {140, 150, SlotColour(26)}, {659, 299, SlotColour(26)},
-                    {315, 325, SlotColour(0)}, {484, 424, SlotColour(0)}, {315, 450, SlotColour(1)},
-                    {400, 437, SlotColour(20)}}},
-        ScreenCase{"NoGamesFound",
-                   NoGamesFound,
-                   {{5, 5, SlotColour(24)}, {50, 350, SlotColour(25)}, {110, 150, SlotColour(3)},
-                    {749, 449, SlotColour(25)}}},
-        ScreenCase{"Won",
-                   Won,
-                   {{140, 150, SlotColour(17)}, {719, 319, SlotColour(17)},
-                    {60, 349, SlotColour(24)}, {60, 350, SlotColour(25)}}},
-        ScreenCase{"Lost",
-                   Lost,
-                   {{140, 150, SlotColour(18)}, {659, 349, SlotColour(18)},
-                    {60, 380, SlotColour(24)}, {60, 400, SlotColour(25)},
-                    {749, 499, SlotColour(25)}}}),
-    [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
+INSTANTIATE_TEST_SUITE_P(Screens, ScreenLayoutTest,
+                         ::testing::Values(ScreenCase{"Waiting",
+                                                      Waiting,
+                                                      {{5, 5, SlotColour(24)},
+                                                       {100, 150, SlotColour(6)},
+                                                       {699, 309, SlotColour(6)},
+                                                       {700, 310, SlotColour(24)}}},
+                                           ScreenCase{"Intro",
+                                                      Intro,
+                                                      {{5, 5, SlotColour(19)},
+                                                       {20, 200, SlotColour(9)},
+                                                       {147, 327, SlotColour(9)},
+                                                       {148, 328, SlotColour(19)},
+                                                       {652, 200, SlotColour(12)}}},
+                                           ScreenCase{"Menu",
+                                                      Menu,
+                                                      {{5, 5, SlotColour(20)},
+                                                       {140, 150, SlotColour(26)},
+                                                       {659, 299, SlotColour(26)},
+                                                       {315, 325, SlotColour(0)},
+                                                       {484, 424, SlotColour(0)},
+                                                       {315, 450, SlotColour(1)},
+                                                       {400, 437, SlotColour(20)}}},
+                                           ScreenCase{"NoGamesFound",
+                                                      NoGamesFound,
+                                                      {{5, 5, SlotColour(24)},
+                                                       {50, 350, SlotColour(25)},
+                                                       {110, 150, SlotColour(3)},
+                                                       {749, 449, SlotColour(25)}}},
+                                           ScreenCase{"Won",
+                                                      Won,
+                                                      {{140, 150, SlotColour(17)},
+                                                       {719, 319, SlotColour(17)},
+                                                       {60, 349, SlotColour(24)},
+                                                       {60, 350, SlotColour(25)}}},
+                                           ScreenCase{"Lost",
+                                                      Lost,
+                                                      {{140, 150, SlotColour(18)},
+                                                       {659, 349, SlotColour(18)},
+                                                       {60, 380, SlotColour(24)},
+                                                       {60, 400, SlotColour(25)},
+                                                       {749, 499, SlotColour(25)}}}),
+                         [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST_F(DrawingTest, PointerIsDrawnOverEverythingWithItsCornerAtThePointer) {
   GameScreen = Menu;
@@ -167,8 +180,8 @@ TEST_F(DrawingTest, BoardCellsAndTheAnimatedViruses) {
 
 TEST_F(DrawingTest, LandedHorizontalPairShowsSixPlusFourPixels) {
   GameScreen = Playing;
-  playfield.At(2, 14) = RedHalf | LinkRight;     // x 334..366, y 508..540
-  playfield.At(3, 14) = YellowHalf | LinkLeft;   // x 366..398
+  playfield.At(2, 14) = RedHalf | LinkRight;    // x 334..366, y 508..540
+  playfield.At(3, 14) = YellowHalf | LinkLeft;  // x 366..398
   ExpectPixels({{359, 520, SlotColour(21)},
                 {360, 513, SlotColour(21)},
                 {360, 514, RedBar},

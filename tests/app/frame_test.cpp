@@ -1,6 +1,7 @@
+#include "app/frame.h"
+
 #include <gtest/gtest.h>
 
-#include "app/frame.h"
 #include "game/playfield.h"
 #include "game/screen_state.h"
 #include "platform/report.h"

@@ -20,7 +20,9 @@ int hostCalls = 0;
 int joinCalls = 0;
 bool joinAnswer = false;
 
-void FakeHost() { ++hostCalls; }
+void FakeHost() {
+  ++hostCalls;
+}
 bool FakeJoin() {
   ++joinCalls;
   return joinAnswer;
@@ -128,8 +130,8 @@ INSTANTIATE_TEST_SUITE_P(
                       MenuKeysCase{"JoinFound", {KeyJ}, true, true, Playing, 0, 1},
                       MenuKeysCase{"JoinNotFound", {KeyJ}, false, false, NoGamesFound, 0, 1},
                       MenuKeysCase{"MouseAlone", {}, true, false, Waiting, 1, 0},
-                      MenuKeysCase{"OtherKeysDoNothing", {KeyQ, KeyEscape}, false, false, Menu, 0,
-                                   0}),
+                      MenuKeysCase{
+                          "OtherKeysDoNothing", {KeyQ, KeyEscape}, false, false, Menu, 0, 0}),
     [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 struct ClickCase {
@@ -139,11 +141,11 @@ struct ClickCase {
 
 TEST_F(ScreensTest, ClicksAreStrictlyInsideTheButtons) {
   const ClickCase cases[] = {
-      {315, 375, Menu},    {485, 375, Menu},    {400, 325, Menu},     {400, 425, Menu},
-      {316, 326, Waiting}, {484, 424, Waiting}, {400, 450, Menu},     {400, 550, Menu},
-      {316, 451, NoGamesFound},                 {140, 200, Menu},     {660, 200, Menu},
-      {400, 150, Menu},    {400, 300, Menu},    {141, 151, Playing},  {659, 299, Playing},
-      {100, 100, Menu},    {400, 437, Menu},
+      {315, 375, Menu},         {485, 375, Menu},    {400, 325, Menu},    {400, 425, Menu},
+      {316, 326, Waiting},      {484, 424, Waiting}, {400, 450, Menu},    {400, 550, Menu},
+      {316, 451, NoGamesFound}, {140, 200, Menu},    {660, 200, Menu},    {400, 150, Menu},
+      {400, 300, Menu},         {141, 151, Playing}, {659, 299, Playing}, {100, 100, Menu},
+      {400, 437, Menu},
   };
   for (const ClickCase& c : cases) {
     EnterMenu();
@@ -196,8 +198,8 @@ TEST_F(ScreensTest, QuitKeysWorkOnlyWhereTheyBelong) {
     bool quits;
   };
   const Case cases[] = {
-      {NoGamesFound, KeyQ, true}, {Won, KeyQ, true},          {Lost, KeyQ, true},
-      {Won, KeyEscape, false},    {Playing, KeyQ, false},      {Playing, KeyEscape, false},
+      {NoGamesFound, KeyQ, true}, {Won, KeyQ, true},      {Lost, KeyQ, true},
+      {Won, KeyEscape, false},    {Playing, KeyQ, false}, {Playing, KeyEscape, false},
       {Intro, KeyQ, false},       {Waiting, KeyQ, false},
   };
   for (const Case& c : cases) {

@@ -42,10 +42,10 @@ TEST_F(SetupTest, FreshGameHoldsEighteenVirusesAndACapsule) {
 // Worked out independently of the game's code, from the generator's rule.
 TEST_F(SetupTest, BoardFromTheUnseededGenerator) {
   SetupGame();
-  const std::vector<std::string> expected = {
-      "....R...", "....B...", "........", "........", "........",
-      "........", "........", "........", "........", "...r..b.",
-      "...y....", "...br...", "bbrb.b..", "..y.ry..", "yb..b.rr"};
+  const std::vector<std::string> expected = {"....R...", "....B...", "........", "........",
+                                             "........", "........", "........", "........",
+                                             "........", "...r..b.", "...y....", "...br...",
+                                             "bbrb.b..", "..y.ry..", "yb..b.rr"};
   EXPECT_EQ(BoardPicture(playfield), expected);
   EXPECT_EQ(playfield.nextTop, Yellow);
   EXPECT_EQ(playfield.nextBottom, Red);
@@ -56,10 +56,10 @@ TEST_F(SetupTest, BoardFromTheUnseededGenerator) {
 TEST_F(SetupTest, OneDrawBeforeGivesAnotherFixedBoard) {
   (void)rand();  // the music pick
   SetupGame();
-  const std::vector<std::string> expected = {
-      "....Y...", "....B...", "........", "........", "........",
-      "........", "........", "........", "........", "...y..ry",
-      "...y.y..", "...ry...", "..bbryb.", ".ryb..y.", ".b..y..."};
+  const std::vector<std::string> expected = {"....Y...", "....B...", "........", "........",
+                                             "........", "........", "........", "........",
+                                             "........", "...y..ry", "...y.y..", "...ry...",
+                                             "..bbryb.", ".ryb..y.", ".b..y..."};
   EXPECT_EQ(BoardPicture(playfield), expected);
   EXPECT_EQ(playfield.nextTop, Blue);
   EXPECT_EQ(playfield.nextBottom, Blue);
@@ -100,12 +100,26 @@ TEST_P(SpawnTest, PlacesThePreviewAndDrawsTwice) {
   EXPECT_EQ(randomGenerator.state, expected.state);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SpawnTest,
-    ::testing::Values(SpawnCase{"Empty", 0, 0, 0}, SpawnCase{"OnlySecondTaken", 0, RedVirus, 0},
-                      SpawnCase{"TopTaken", RedHalf | LinkRight, 0, 1},
-                      SpawnCase{"LinkBitsAloneCountAsTaken", LinkLeft, 0, 1}),
-    [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
+TEST_F(SetupTest, SpawnOverALinkedHalfUnlinksItsPartner) {
+  // Horizontal capsules landed in row 1 across the spawn column, on either side.
+  playfield.At(3, 1) = RedHalf | LinkRight;
+  playfield.At(4, 1) = BlueHalf | LinkLeft;
+  SpawnCapsule();
+  EXPECT_EQ(playfield.At(3, 1), RedHalf);
+
+  playfield.At(4, 1) = YellowHalf | LinkRight;
+  playfield.At(5, 1) = RedHalf | LinkLeft;
+  SpawnCapsule();
+  EXPECT_EQ(playfield.At(5, 1), RedHalf);
+  EXPECT_EQ(playfield.At(4, 1) & LinkBits, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SpawnTest,
+                         ::testing::Values(SpawnCase{"Empty", 0, 0, 0},
+                                           SpawnCase{"OnlySecondTaken", 0, RedVirus, 0},
+                                           SpawnCase{"TopTaken", RedHalf | LinkRight, 0, 1},
+                                           SpawnCase{"LinkBitsAloneCountAsTaken", LinkLeft, 0, 1}),
+                         [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 }  // namespace
 }  // namespace medivox
