@@ -305,6 +305,8 @@ std::int32_t CreateGraphics(GameWindow* window) {
   if (!fullScreen) {
     SDL_SetWindowFullscreen(w, 0);
     SDL_SetWindowSize(w, Width, Height);
+    // Grown from its first size, the window would hang off small screens' edges.
+    SDL_SetWindowPosition(w, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
   }
   g.renderer = MakeRenderer(w);
   if (g.renderer == nullptr) return E_NO_RENDERER;
