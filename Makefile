@@ -28,7 +28,9 @@ test: deps
 bench: deps
 	@cmake -S . -B $(BENCH_BUILD) $(GEN) -DCMAKE_BUILD_TYPE=Release -DMEDIVOX_TESTS=OFF -DMEDIVOX_BENCH=ON >/dev/null
 	@cmake --build $(BENCH_BUILD)
-	@bash scripts/run-benchmarks $(BENCH_BUILD)
+	@cmake -S . -B $(BUILD) $(GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMEDIVOX_TESTS=OFF >/dev/null
+	@cmake --build $(BUILD)
+	@bash scripts/run-benchmarks $(BENCH_BUILD) $(BUILD)/app/medivox
 
 media:
 	@bash tools/make-media.sh
