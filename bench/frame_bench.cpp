@@ -38,12 +38,15 @@ struct Program {
   }
 };
 
-void BM_PlayingFrame(benchmark::State& state) {
+// One program for all the benchmarks, started at the first.
+bool ProgramUp(benchmark::State& state) {
   static Program program;
-  if (!program.up) {
-    state.SkipWithError("the program did not start");
-    return;
-  }
+  if (!program.up) state.SkipWithError("the program did not start");
+  return program.up;
+}
+
+void BM_PlayingFrame(benchmark::State& state) {
+  if (!ProgramUp(state)) return;
   SetTestClock(1000);
   GameScreen = Playing;
   int i = 0;
@@ -63,11 +66,7 @@ void BM_PlayingFrame(benchmark::State& state) {
 BENCHMARK(BM_PlayingFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_IdleFrameRepeat(benchmark::State& state) {
-  static Program program;
-  if (!program.up) {
-    state.SkipWithError("the program did not start");
-    return;
-  }
+  if (!ProgramUp(state)) return;
   SetTestClock(1000);
   GameScreen = Menu;
   for (auto _ : state) {
@@ -79,11 +78,7 @@ void BM_IdleFrameRepeat(benchmark::State& state) {
 BENCHMARK(BM_IdleFrameRepeat)->Unit(benchmark::kMicrosecond);
 
 void BM_StartUpToFirstFrame(benchmark::State& state) {
-  static Program program;
-  if (!program.up) {
-    state.SkipWithError("the program did not start");
-    return;
-  }
+  if (!ProgramUp(state)) return;
   for (auto _ : state) {
     ReleaseTextures();
     LoadTextures();
