@@ -39,10 +39,12 @@ struct Program {
 };
 
 // One program for all the benchmarks, started at the first.
+Program* program = nullptr;
 bool ProgramUp(benchmark::State& state) {
-  static Program program;
-  if (!program.up) state.SkipWithError("the program did not start");
-  return program.up;
+  static Program started;
+  program = &started;
+  if (!started.up) state.SkipWithError("the program did not start");
+  return started.up;
 }
 
 void BM_PlayingFrame(benchmark::State& state) {
@@ -77,13 +79,18 @@ void BM_IdleFrameRepeat(benchmark::State& state) {
 }
 BENCHMARK(BM_IdleFrameRepeat)->Unit(benchmark::kMicrosecond);
 
+// Everything after the full-screen question: renderer, input, sound and music, socket,
+// pictures, the game, and the first frame.
 void BM_StartUpToFirstFrame(benchmark::State& state) {
   if (!ProgramUp(state)) return;
   for (auto _ : state) {
-    ReleaseTextures();
-    LoadTextures();
-    SetupGame();
-    GameScreen = Intro;
+    state.PauseTiming();
+    ShutDown();  // closing the sound device alone takes 100 ms here
+    state.ResumeTiming();
+    if (StartUp(program->window) != 1) {
+      state.SkipWithError("start-up failed");
+      return;
+    }
     DrawFrame();
   }
 }
