@@ -1,5 +1,7 @@
 #include <SDL.h>
 
+#include <cstring>
+
 #include "platform/report.h"
 #include "platform/sdl_window_internal.h"
 #include "platform/window.h"
@@ -12,13 +14,30 @@ GameWindow theWindow;
 bool ShowBox(const std::string& text) {
   return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Error", text.c_str(), nullptr) == 0;
 }
+
+// SDL falls back to its offscreen driver when no display answers: the game would run
+// unseen, with no way to quit it. Only asking for that driver by name gets it.
+bool NoDisplay() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  return driver != nullptr && std::strcmp(driver, "offscreen") == 0 &&
+         (asked == nullptr || std::strstr(asked, "offscreen") == nullptr);
+}
 }  // namespace
 
 bool StartPlatform() {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // The poll sentinel would hide an event pushed after a poll until the next pass.
   SDL_SetHint(SDL_HINT_POLL_SENTINEL, "0");
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    DebugOutput(std::string("couldn't start video: ") + SDL_GetError() + "\n");
+    return false;
+  }
+  if (NoDisplay()) {
+    DebugOutput("couldn't start video: no display\n");
+    SDL_Quit();
+    return false;
+  }
   // Input is read as device state, so keep its events out of the queue.
   for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP, SDL_TEXTINPUT, SDL_TEXTEDITING, SDL_MOUSEMOTION,
                       SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, SDL_MOUSEWHEEL}) {
