@@ -77,13 +77,15 @@ std::int32_t ParseSeed(std::string_view text) {
 
 }  // namespace
 
-sockaddr_in DiscoveryBroadcastAddress() {
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(DiscoveryPort);
-  address.sin_addr.s_addr = htonl(INADDR_BROADCAST);
-  return address;
+sockaddr_in Ipv4Address(std::uint32_t address, std::uint16_t port) {
+  sockaddr_in result{};
+  result.sin_family = AF_INET;
+  result.sin_port = htons(port);
+  result.sin_addr.s_addr = htonl(address);
+  return result;
 }
+
+sockaddr_in DiscoveryBroadcastAddress() { return Ipv4Address(INADDR_BROADCAST, DiscoveryPort); }
 
 void OpenSocket(NetSession& session) {
   CloseSocket(session);

@@ -5,6 +5,8 @@
 
 #include <netinet/in.h>
 
+#include <cstdint>
+
 #include "net/net_session.h"
 
 namespace medivox {
@@ -18,6 +20,8 @@ int ListenForJoin(NetSession& session, int socket);
 bool JoinGameAt(NetSession& session, const sockaddr_in& host);
 void CloseSocket(NetSession& session);
 
+// An IPv4 socket address from a host-order address and port.
+sockaddr_in Ipv4Address(std::uint32_t address, std::uint16_t port);
 // 255.255.255.255, the discovery port.
 sockaddr_in DiscoveryBroadcastAddress();
 

@@ -12,13 +12,7 @@
 
 namespace medivox {
 
-sockaddr_in Loopback(std::uint16_t port) {
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(port);
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  return address;
-}
+sockaddr_in Loopback(std::uint16_t port) { return Ipv4Address(INADDR_LOOPBACK, port); }
 
 std::string Describe(const sockaddr_in& address) {
   std::array<char, INET_ADDRSTRLEN> text{};
