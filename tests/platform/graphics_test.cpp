@@ -35,26 +35,8 @@ std::string Hex(std::uint32_t value) {
   return ::testing::AssertionSuccess();
 }
 
-class GraphicsTest : public ::testing::Test {
+class GraphicsTest : public test::HeadlessGraphics {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(StartPlatform());
-    window_ = CreateGameWindow();
-    ASSERT_NE(window_, nullptr);
-    SetFullScreenAnswerForTest(FullScreenAnswer::No);
-    SetFramePacingForTest(false);
-    ASSERT_EQ(CreateGraphics(window_), 0);
-    SetBlendState();
-  }
-  void TearDown() override {
-    ReleaseTextures();
-    ReleaseGraphics();
-    DestroyGameWindow(window_);
-    StopPlatform();
-    SetFullScreenAnswerForTest(FullScreenAnswer::Ask);
-    SetFramePacingForTest(true);
-  }
-
   static void StartFrame(std::uint32_t background = 0xFF000000) {
     ClearFrame(background);
     BeginScene();
@@ -69,8 +51,6 @@ class GraphicsTest : public ::testing::Test {
   static std::uint32_t At(const std::vector<std::uint32_t>& pixels, int x, int y) {
     return pixels[static_cast<std::size_t>(y) * W + x];
   }
-
-  GameWindow* window_ = nullptr;
 };
 
 TEST_F(GraphicsTest, WindowedModeGivesAnExact800By600Picture) {

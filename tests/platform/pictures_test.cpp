@@ -117,25 +117,8 @@ TEST_F(PictureFilesTest, BrokenFilesLoadNothingAndCrashNothing) {
 }
 
 // The table, loaded from files made here, read back through drawing.
-class TextureTableTest : public ::testing::Test {
+class TextureTableTest : public test::HeadlessGraphics {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(StartPlatform());
-    window_ = CreateGameWindow();
-    ASSERT_NE(window_, nullptr);
-    SetFullScreenAnswerForTest(FullScreenAnswer::No);
-    SetFramePacingForTest(false);
-    ASSERT_EQ(CreateGraphics(window_), 0);
-    SetBlendState();
-  }
-  void TearDown() override {
-    ReleaseTextures();
-    ReleaseGraphics();
-    DestroyGameWindow(window_);
-    StopPlatform();
-    SetFullScreenAnswerForTest(FullScreenAnswer::Ask);
-    SetFramePacingForTest(true);
-  }
   // Each slot drawn into its own 20x20 cell over the background; the cell's centre.
   static std::vector<std::uint32_t> DrawSlots(std::uint32_t background) {
     ClearFrame(background);
@@ -154,7 +137,6 @@ class TextureTableTest : public ::testing::Test {
   }
 
   TempWorkingFolder folder_;
-  GameWindow* window_ = nullptr;
 };
 
 struct SlotFile {

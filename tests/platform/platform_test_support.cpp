@@ -6,6 +6,8 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "platform/graphics.h"
+
 namespace medivox::test {
 
 namespace {
@@ -102,6 +104,25 @@ Picture FromPixels(int width, int height, std::vector<std::uint32_t> argb) {
   picture.height = height;
   picture.argb = std::move(argb);
   return picture;
+}
+
+void HeadlessGraphics::SetUp() {
+  ASSERT_TRUE(StartPlatform());
+  window_ = CreateGameWindow();
+  ASSERT_NE(window_, nullptr);
+  SetFullScreenAnswerForTest(FullScreenAnswer::No);
+  SetFramePacingForTest(false);
+  ASSERT_EQ(CreateGraphics(window_), 0);
+  SetBlendState();
+}
+
+void HeadlessGraphics::TearDown() {
+  ReleaseTextures();
+  ReleaseGraphics();
+  DestroyGameWindow(window_);
+  StopPlatform();
+  SetFullScreenAnswerForTest(FullScreenAnswer::Ask);
+  SetFramePacingForTest(true);
 }
 
 }  // namespace medivox::test

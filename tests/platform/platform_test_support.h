@@ -1,11 +1,14 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/pictures.h"
+#include "platform/window.h"
 
 namespace medivox::test {
 
@@ -32,6 +35,15 @@ std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& file);
 void WriteWav(const std::filesystem::path& file, int milliseconds);
 // MPEG-1 layer III frames of silence, each with a valid header.
 void WriteSilentMp3(const std::filesystem::path& file, int frames);
+
+// A window with the graphics up: software renderer, presents unpaced, windowed.
+class HeadlessGraphics : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  GameWindow* window_ = nullptr;
+};
 
 Picture Solid(int width, int height, std::uint32_t argb);
 Picture FromPixels(int width, int height, std::vector<std::uint32_t> argb);
