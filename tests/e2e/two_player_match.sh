@@ -124,29 +124,26 @@ e2e_wait 10 on_screen "$DISPLAY_B" 20,20 "$PLAY_BG" || fail "joiner is not playi
 e2e_wait 10 on_screen "$DISPLAY_A" 20,20 "$PLAY_BG" || fail "host is not playing"
 echo "both players are playing"
 
-# Drop capsules on both sides; the previews after each spawn must agree. Each new
-# capsule is steered three columns left, so the spawn column stays clear for later
-# (the test also runs the sanitizer build, whose frames are slow).
-# Each press is held for several frames: a slow frame must not miss it.
+# Let capsules fall on both sides; the previews after each spawn must agree. Each new
+# capsule is steered three columns left, so the spawn column stays clear for later. The
+# fall is left to the game's own timer (a row per 750 ms): under load a screenshot can
+# take longer than a held Down key needs to bring a capsule down.
 steer_left() {
   local i
   for i in 1 2 3; do e2e_hold "$1" Left 0.2; sleep 0.1; done
 }
 sequence() {  # sequence DISPLAY SPAWNS: the distinct previews seen, in order
-  local seen=() last="" p deadline=$((SECONDS + 60))
-  e2e_key "$1" keydown Down
+  local seen=() last="" p deadline=$((SECONDS + 90))
   while [ ${#seen[@]} -lt "$2" ] && [ $SECONDS -lt $deadline ]; do
-    # Two reads alike, so a screenshot taken mid-present is not taken for a preview.
     p=$(preview seq "$1")
-    [ -n "$p" ] && [ "$p" = "$(preview seq "$1")" ] || continue
+    case $p in *.* | "") sleep 0.2; continue ;; esac
     if [ "$p" != "$last" ]; then
       seen+=("$p")
       last=$p
       steer_left "$1"
     fi
-    sleep 0.1
+    sleep 0.2
   done
-  e2e_key "$1" keyup Down
   echo "${seen[*]}"
 }
 # Both at once: an idle board's capsule keeps falling and would move its preview on.
@@ -157,7 +154,7 @@ SEQ_A=$(cat "$E2E_DIR/sequence-host")
 echo "host previews:   $SEQ_A"
 echo "joiner previews: $SEQ_B"
 [ "$SEQ_A" = "$SEQ_B" ] || fail "the two players got different capsules"
-case $SEQ_A in *.*) fail "a preview could not be read: $SEQ_A" ;; esac
+[ "$(wc -w <<<"$SEQ_A")" -eq 3 ] || fail "not every spawn was seen: $SEQ_A"
 
 # P on the host: the joiner's next landing lets the garbage in.
 garbage_seen "$DISPLAY_B" && fail "garbage on the joiner before any attack"
