@@ -42,7 +42,6 @@ fail() {
 
 # The broadcast never leaves these namespaces: a veth pair between them and nothing else.
 ip netns add "$NS_A" || e2e_skip "cannot make network namespaces here"
-ip netns add "$NS_B" || e2e_skip "cannot make network namespaces here"
 if [ "$MODE" = same-host ]; then
   NS_B=$NS_A
   ip -n "$NS_A" link add veth0 type veth peer name veth1
@@ -50,6 +49,7 @@ if [ "$MODE" = same-host ]; then
   ip -n "$NS_A" addr add 10.213.7.2/24 dev veth1
   ip -n "$NS_A" link set veth1 up
 else
+  ip netns add "$NS_B" || e2e_skip "cannot make network namespaces here"
   ip link add "va$$" type veth peer name "vb$$" || e2e_skip "cannot make a veth pair here"
   ip link set "va$$" netns "$NS_A"
   ip link set "vb$$" netns "$NS_B"
