@@ -28,6 +28,7 @@
 #include "platform/keyboard.h"
 #include "platform/report.h"
 #include "platform/sound_bank.h"
+#include "tests/loopback_socket.h"
 
 namespace medivox {
 namespace {
@@ -56,22 +57,12 @@ void Check(bool ok, const char* what) {
 }
 
 int LoopbackSocket() {
-  const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-  Check(fd >= 0, "socket");
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  Check(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0, "bind");
-  Check(::fcntl(fd, F_SETFL, O_NONBLOCK) == 0, "non-blocking");
+  const int fd = test::LoopbackSocket();
+  Check(fd >= 0, "loopback socket");
   return fd;
 }
 
-sockaddr_in AddressOf(int fd) {
-  sockaddr_in address{};
-  socklen_t length = sizeof address;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-  return address;
-}
+using test::AddressOf;
 
 void Drain(int fd) {
   char byte;

@@ -16,6 +16,7 @@
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "platform/report.h"
+#include "tests/loopback_socket.h"
 
 namespace medivox {
 
@@ -29,26 +30,12 @@ bool ReadHeldKeys(std::uint8_t (&keys)[KeyCount]) {
 }
 
 int LoopbackSocket() {
-  const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
-  if (fd < 0) throw std::runtime_error("socket");
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  address.sin_port = 0;
-  if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-      ::fcntl(fd, F_SETFL, O_NONBLOCK) != 0) {
-    ::close(fd);
-    throw std::runtime_error("bind");
-  }
+  const int fd = test::LoopbackSocket();
+  if (fd < 0) throw std::runtime_error("no loopback socket");
   return fd;
 }
 
-sockaddr_in AddressOf(int fd) {
-  sockaddr_in address{};
-  socklen_t length = sizeof address;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-  return address;
-}
+using test::AddressOf;
 
 const char* SoundName(int id) {
   switch (id) {
