@@ -3,12 +3,18 @@ BUILD      ?= build/release
 TEST_BUILD ?= build/test
 TSAN_BUILD ?= build/tsan
 BENCH_BUILD ?= build/bench
+PREFIX     ?= /usr/local
 GEN        := -G Ninja
+# Our own builds stop at any warning; a player's build does not.
+STRICT     := -DMEDIVOX_WERROR=ON
 
-.PHONY: run build test deps bench media clean install
+.PHONY: run build test deps test-deps bench media clean install format format-check
 
 deps:
 	@bash scripts/install-deps
+
+test-deps:
+	@bash scripts/install-deps --test
 
 build: deps
 	@cmake -S . -B $(BUILD) $(GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMEDIVOX_TESTS=OFF >/dev/null
@@ -17,16 +23,19 @@ build: deps
 run: build
 	./$(BUILD)/app/medivox
 
-test: deps
-	@cmake -S . -B $(TEST_BUILD) $(GEN) -DCMAKE_BUILD_TYPE=Debug -DMEDIVOX_SANITIZE=address,undefined >/dev/null
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+test: test-deps format-check
+	@cmake -S . -B $(TEST_BUILD) $(GEN) -DCMAKE_BUILD_TYPE=Debug $(STRICT) -DMEDIVOX_SANITIZE=address,undefined >/dev/null
 	@cmake --build $(TEST_BUILD)
-	@cmake -S . -B $(TSAN_BUILD) $(GEN) -DCMAKE_BUILD_TYPE=Debug -DMEDIVOX_SANITIZE=thread >/dev/null
+	@cmake -S . -B $(TSAN_BUILD) $(GEN) -DCMAKE_BUILD_TYPE=Debug $(STRICT) -DMEDIVOX_SANITIZE=thread >/dev/null
 	@cmake --build $(TSAN_BUILD) --target net_tests
 	@cd $(TEST_BUILD) && ctest --output-on-failure --timeout 300
 	@cd $(TSAN_BUILD) && ctest --output-on-failure --timeout 300 -L net
 
-bench: deps
-	@cmake -S . -B $(BENCH_BUILD) $(GEN) -DCMAKE_BUILD_TYPE=Release -DMEDIVOX_TESTS=OFF -DMEDIVOX_BENCH=ON >/dev/null
+bench: test-deps
+	@cmake -S . -B $(BENCH_BUILD) $(GEN) -DCMAKE_BUILD_TYPE=Release $(STRICT) -DMEDIVOX_TESTS=OFF -DMEDIVOX_BENCH=ON >/dev/null
 	@cmake --build $(BENCH_BUILD)
 	@cmake -S . -B $(BUILD) $(GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMEDIVOX_TESTS=OFF >/dev/null
 	@cmake --build $(BUILD)
@@ -34,6 +43,13 @@ bench: deps
 
 media:
 	@bash tools/make-media.sh
+
+# The sources as .clang-format has them.
+format:
+	@bash scripts/format --fix
+
+format-check:
+	@bash scripts/format --check
 
 clean:
 	rm -rf build

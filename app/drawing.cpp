@@ -12,26 +12,6 @@ namespace medivox {
 
 namespace {
 
-enum Slot : int {
-  HostPicture = 0,
-  JoinPicture = 1,
-  NoGamesPicture = 3,
-  CursorPicture = 5,
-  WaitingPicture = 6,
-  PlayBackground = 7,
-  BlueVirusFirst = 8,
-  RedVirusFirst = 11,
-  YellowVirusFirst = 14,
-  WinPicture = 17,
-  LosePicture = 18,
-  IntroPicture = 19,
-  MenuBackground = 20,
-  RedHalfPicture = 21,  // then blue, then yellow
-  GenericBackground = 24,
-  QuitPicture = 25,
-  SinglePicture = 26,
-};
-
 constexpr std::uint32_t White = 0xFFFFFFFF;
 constexpr std::uint32_t Black = 0xFF000000;
 constexpr std::uint32_t ColourArgb[3] = {0xFFFF0000, 0xFF0000FF, 0xFFFFFF00};
@@ -40,11 +20,11 @@ constexpr int BoardLeft = 270;
 constexpr int BoardTop = 60;
 constexpr int CellSize = 32;
 
-void Picture(int slot, float left, float top, float right, float bottom) {
+void DrawPicture(int slot, float left, float top, float right, float bottom) {
   DrawQuad(TextureSlot(slot), left, top, right, bottom, White, 0);
 }
 
-void Bar(int colour, float left, float top, float right, float bottom) {
+void DrawBar(int colour, float left, float top, float right, float bottom) {
   DrawQuad(nullptr, left, top, right, bottom, ColourArgb[colour], 0);
 }
 
@@ -55,8 +35,8 @@ float CellY(int row) {
   return static_cast<float>(BoardTop + CellSize * row);
 }
 
-void DrawVirus(int firstSlot, float left, float top, float size) {
-  Picture(firstSlot + AnimFrame, left, top, left + size, top + size);
+void DrawVirus(int firstFrame, float left, float top, float size) {
+  DrawPicture(firstFrame + AnimFrame, left, top, left + size, top + size);
 }
 
 void DrawCell(int column, int row) {
@@ -65,13 +45,13 @@ void DrawCell(int column, int row) {
   const float y = CellY(row);
   switch (KindOf(cell)) {
     case RedVirus:
-      DrawVirus(RedVirusFirst, x, y, CellSize);
+      DrawVirus(RedVirus1, x, y, CellSize);
       return;
     case BlueVirus:
-      DrawVirus(BlueVirusFirst, x, y, CellSize);
+      DrawVirus(BlueVirus1, x, y, CellSize);
       return;
     case YellowVirus:
-      DrawVirus(YellowVirusFirst, x, y, CellSize);
+      DrawVirus(YellowVirus1, x, y, CellSize);
       return;
     case RedHalf:
     case BlueHalf:
@@ -81,14 +61,14 @@ void DrawCell(int column, int row) {
       return;
   }
   const int colour = ColourOf(cell);
-  Picture(RedHalfPicture + colour, x, y, x + CellSize, y + CellSize);
+  DrawPicture(RedHalfPicture + colour, x, y, x + CellSize, y + CellSize);
   // A landed horizontal capsule's connector: 6 pixels on the left half, 4 on the right.
   switch (cell & LinkBits) {
     case LinkRight:
-      Bar(colour, x + 26, y + 6, x + 32, y + 26);
+      DrawBar(colour, x + 26, y + 6, x + 32, y + 26);
       break;
     case LinkLeft:
-      Bar(colour, x, y + 6, x + 4, y + 26);
+      DrawBar(colour, x, y + 6, x + 4, y + 26);
       break;
     default:
       break;
@@ -110,14 +90,14 @@ void DrawFallingConnector() {
   if (playfield.pieceOrientation == Vertical) {
     const float upperY = CellY(r - 1);
     if (const int upper = halfColour(c, r - 1); upper >= 0) {
-      Bar(upper, x + 6, upperY + 26, x + 26, upperY + 32);
+      DrawBar(upper, x + 6, upperY + 26, x + 26, upperY + 32);
     }
-    if (const int lower = halfColour(c, r); lower >= 0) Bar(lower, x + 6, y, x + 26, y + 6);
+    if (const int lower = halfColour(c, r); lower >= 0) DrawBar(lower, x + 6, y, x + 26, y + 6);
   } else if (playfield.pieceOrientation == Horizontal) {
-    if (const int left = halfColour(c, r); left >= 0) Bar(left, x + 26, y + 6, x + 32, y + 26);
+    if (const int left = halfColour(c, r); left >= 0) DrawBar(left, x + 26, y + 6, x + 32, y + 26);
     const float rightX = CellX(c + 1);
     if (const int right = halfColour(c + 1, r); right >= 0) {
-      Bar(right, rightX, y + 6, rightX + 6, y + 26);
+      DrawBar(right, rightX, y + 6, rightX + 6, y + 26);
     }
   }
 }
@@ -127,48 +107,48 @@ void DrawPreviewHalf(int colour, float top, float barTop, float barBottom) {
     ShowErrorBox("bad next piece");
     return;
   }
-  Picture(RedHalfPicture + colour, 98, top, 130, top + 32);
-  Bar(colour, 104, barTop, 124, barBottom);
+  DrawPicture(RedHalfPicture + colour, 98, top, 130, top + 32);
+  DrawBar(colour, 104, barTop, 124, barBottom);
 }
 
 void DrawFinalScreen(int messageSlot, float left, float top, float right, float bottom,
                      float quitTop) {
-  Picture(GenericBackground, 0, 0, 800, 600);
-  Picture(QuitPicture, 50, quitTop, 750, quitTop + 100);
-  Picture(messageSlot, left, top, right, bottom);
+  DrawPicture(GenericBackground, 0, 0, 800, 600);
+  DrawPicture(QuitPicture, 50, quitTop, 750, quitTop + 100);
+  DrawPicture(messageSlot, left, top, right, bottom);
 }
 
 }  // namespace
 
 void DrawPlayfield() {
-  Picture(PlayBackground, 0, 0, 800, 600);
+  DrawPicture(PlayBackground, 0, 0, 800, 600);
   for (int c = 0; c < BoardColumns; ++c) {
     for (int r = 0; r < BoardRows; ++r) DrawCell(c, r);
   }
   DrawFallingConnector();
   DrawPreviewHalf(playfield.nextTop, 162, 188, 194);
   DrawPreviewHalf(playfield.nextBottom, 194, 194, 200);
-  DrawVirus(BlueVirusFirst, 50, 360, 128);
-  DrawVirus(RedVirusFirst, 622, 120, 128);
-  DrawVirus(YellowVirusFirst, 622, 360, 128);
+  DrawVirus(BlueVirus1, 50, 360, 128);
+  DrawVirus(RedVirus1, 622, 120, 128);
+  DrawVirus(YellowVirus1, 622, 360, 128);
 }
 
 void DrawScreen() {
   switch (GameScreen) {
     case Waiting:
-      Picture(GenericBackground, 0, 0, 800, 600);
-      Picture(WaitingPicture, 100, 150, 700, 310);
+      DrawPicture(GenericBackground, 0, 0, 800, 600);
+      DrawPicture(WaitingPicture, 100, 150, 700, 310);
       break;
     case Intro:
-      Picture(IntroPicture, 0, 0, 800, 600);
-      DrawVirus(BlueVirusFirst, 20, 200, 128);
-      DrawVirus(RedVirusFirst, 652, 200, 128);
+      DrawPicture(IntroPicture, 0, 0, 800, 600);
+      DrawVirus(BlueVirus1, 20, 200, 128);
+      DrawVirus(RedVirus1, 652, 200, 128);
       break;
     case Menu:
-      Picture(MenuBackground, 0, 0, 800, 600);
-      Picture(SinglePicture, 140, 150, 660, 300);
-      Picture(HostPicture, 315, 325, 485, 425);
-      Picture(JoinPicture, 315, 450, 485, 550);
+      DrawPicture(MenuBackground, 0, 0, 800, 600);
+      DrawPicture(SinglePicture, 140, 150, 660, 300);
+      DrawPicture(HostPicture, 315, 325, 485, 425);
+      DrawPicture(JoinPicture, 315, 450, 485, 550);
       break;
     case Playing:
       DrawPlayfield();
@@ -189,7 +169,7 @@ void DrawScreen() {
   const Point pointer = mouseDevice.GetPosition();
   const auto x = static_cast<float>(pointer.x);
   const auto y = static_cast<float>(pointer.y);
-  Picture(CursorPicture, x, y, x + 16, y + 32);
+  DrawPicture(CursorPicture, x, y, x + 16, y + 32);
 }
 
 int DrawFrame() {

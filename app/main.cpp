@@ -1,4 +1,4 @@
-#include "app/frame.h"
+#include "app/program.h"
 
 int main() {
   return medivox::RunGame();

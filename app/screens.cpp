@@ -1,9 +1,9 @@
 #include "app/screens.h"
 
+#include "game/random_generator.h"
 #include "game/rules.h"
 #include "game/screen_state.h"
 #include "net/net_session.h"
-#include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
 #include "platform/report.h"
@@ -11,12 +11,11 @@
 
 namespace medivox {
 
-ScreenFlowState screenFlow;
 NetworkActions networkActions{HostGame, JoinGame};
 
 namespace {
 
-constexpr std::uint32_t AnimationPeriod = 100;
+constexpr std::uint32_t MenuAnimationPeriod = 100;
 constexpr std::uint32_t MenuInputDelay = 100;
 
 struct Area {
@@ -28,15 +27,19 @@ constexpr Area HostButton{315, 325, 485, 425};
 constexpr Area JoinButton{315, 450, 485, 550};
 constexpr Area SingleButton{140, 150, 660, 300};
 
-void AdvanceAnimation() {
-  if (!screenFlow.animationStarted) {
-    screenFlow.animationStarted = true;
-    screenFlow.animationStamp = timeGetTime();
-  }
-  if (timeGetTime() - screenFlow.animationStamp > AnimationPeriod) {
-    AnimFrame = (AnimFrame + 1) % 3;
-    screenFlow.animationStamp = timeGetTime();
-  }
+// Runs on every screen; the playing screen also has its own, slower one.
+void AdvanceMenuAnimation() {
+  RuleTimer& timer = screenFlow.menuAnimationTimer;
+  timer.StartOnce();
+  if (!timer.MoreThan(MenuAnimationPeriod)) return;
+  AnimFrame = (AnimFrame + 1) % 3;
+  timer.Restamp();
+}
+
+// Both players start the match from the host's seed: the capsules after it agree.
+void StartMatch() {
+  srand(netSession.seed);
+  GameScreen = Playing;
 }
 
 void Host() {
@@ -45,7 +48,11 @@ void Host() {
 }
 
 void Join() {
-  GameScreen = networkActions.joinGame() ? Playing : NoGamesFound;
+  if (networkActions.joinGame()) {
+    StartMatch();
+  } else {
+    GameScreen = NoGamesFound;
+  }
 }
 
 void ClickMenu(Point pointer) {
@@ -55,7 +62,7 @@ void ClickMenu(Point pointer) {
 }
 
 void UpdateMenu(Point pointer) {
-  if (timeGetTime() - screenFlow.menuEnteredAt < MenuInputDelay) return;
+  if (!screenFlow.menuInputTimer.AtLeast(MenuInputDelay)) return;
   if (keyboardDevice.IsKeyDown(KeyS)) {
     GameScreen = Playing;
   } else if (keyboardDevice.IsKeyDown(KeyH)) {
@@ -70,7 +77,7 @@ void UpdateMenu(Point pointer) {
 }  // namespace
 
 int UpdateFrame() {
-  AdvanceAnimation();
+  AdvanceMenuAnimation();
   mouseDevice.Poll();
   mouseDevice.ApplyMotion();
   const Point pointer = mouseDevice.GetPosition();
@@ -78,12 +85,12 @@ int UpdateFrame() {
   switch (GameScreen) {
     case Waiting:
       if (keyboardDevice.IsKeyDown(KeyEscape)) PostQuitMessage();
-      if (netSession.opponentJoined.load(std::memory_order_acquire) != 0) GameScreen = Playing;
+      if (netSession.opponentJoined.load(std::memory_order_acquire) != 0) StartMatch();
       break;
     case Intro:
       if (keyboardDevice.AnyKeyDown()) {
         GameScreen = Menu;
-        screenFlow.menuEnteredAt = timeGetTime();
+        screenFlow.menuInputTimer.Restamp();
       }
       break;
     case Menu:

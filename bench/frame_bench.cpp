@@ -6,13 +6,14 @@
 #include <cstdlib>
 
 #include "app/drawing.h"
-#include "app/frame.h"
+#include "app/program.h"
 #include "app/screens.h"
 #include "game/playfield.h"
 #include "game/screen_state.h"
 #include "platform/clock.h"
 #include "platform/graphics.h"
 #include "platform/mouse.h"
+#include "platform/test_hooks.h"
 #include "platform/window.h"
 
 namespace medivox {

@@ -7,11 +7,14 @@
 
 #include "net/net_internal.h"
 #include "platform/report.h"
+#include "platform/test_hooks.h"
 
 namespace medivox {
 namespace {
 
-sockaddr_in Loopback(std::uint16_t port) { return Ipv4Address(INADDR_LOOPBACK, port); }
+sockaddr_in Loopback(std::uint16_t port) {
+  return Ipv4Address(INADDR_LOOPBACK, port);
+}
 
 sockaddr_in OpenOnLoopback(NetSession& session) {
   OpenSocket(session);

@@ -10,6 +10,7 @@
 
 #include "platform/graphics.h"
 #include "platform/pictures.h"
+#include "platform/test_hooks.h"
 #include "platform/window.h"
 
 namespace medivox {

@@ -16,6 +16,8 @@
 #include "net/net_session.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
+#include "platform/test_hooks.h"
+#include "tests/support/program_state.h"
 
 namespace medivox {
 namespace {
@@ -28,8 +30,7 @@ bool NoKeysHeld(std::uint8_t (&keys)[KeyCount]) {
 }
 
 void StartRules() {
-  playfield = Playfield{};
-  ruleState = RuleState{};
+  test::ResetProgramState();
   GameScreen = Playing;
   SetTestClock(1'000'000);
   keyboardDevice.Init(NoKeysHeld);

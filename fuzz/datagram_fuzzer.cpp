@@ -28,7 +28,9 @@
 #include "platform/keyboard.h"
 #include "platform/report.h"
 #include "platform/sound_bank.h"
+#include "platform/test_hooks.h"
 #include "tests/loopback_socket.h"
+#include "tests/support/program_state.h"
 
 namespace medivox {
 namespace {
@@ -129,12 +131,11 @@ void Reset(std::uint8_t clock, std::uint8_t seed) {
   const Sockets& s = sockets();
   Drain(s.game);
   Drain(s.peer);
-  playfield = Playfield{};
-  ruleState = RuleState{};
-  randomGenerator = RandomGenerator{};
+  netSession.udpSocket = NoSocket;  // the fuzzer's own socket, kept across inputs
+  test::ResetProgramState();
+  keyboardDevice.Init(ReadHeldKeys);
   srand(seed);
   GameScreen = Playing;
-  AnimFrame = 0;
   // 255 starts just short of the wrap.
   SetTestClock(clock * 0x01010101u);
   netSession.inboundQueue.clear();

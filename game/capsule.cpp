@@ -1,7 +1,6 @@
 #include "game/playfield.h"
 #include "game/rule_state.h"
 #include "game/rules.h"
-#include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "platform/report.h"
 
@@ -63,14 +62,14 @@ bool TurnToVertical(Playfield& p, bool leftGoesUp) {
 }
 
 // F: a quarter turn counterclockwise as drawn.
-bool TurnF(Playfield& p) {
+bool TurnCounterclockwise(Playfield& p) {
   if (p.pieceOrientation == Horizontal) return TurnToVertical(p, false);
   if (p.pieceOrientation == Vertical) return TurnToHorizontal(p, true);
   return false;
 }
 
 // G: a quarter turn clockwise as drawn.
-bool TurnG(Playfield& p) {
+bool TurnClockwise(Playfield& p) {
   if (p.pieceOrientation == Horizontal) return TurnToVertical(p, true);
   if (p.pieceOrientation == Vertical) return TurnToHorizontal(p, false);
   return false;
@@ -121,8 +120,10 @@ struct SteerAction {
   int key;
   bool (*act)(Playfield&);
 };
-constexpr SteerAction SteerActions[SteerKeyCount] = {
-    {KeyF, TurnF}, {KeyG, TurnG}, {KeyLeft, ShiftLeft}, {KeyRight, ShiftRight}};
+constexpr SteerAction SteerActions[SteerKeyCount] = {{KeyF, TurnCounterclockwise},
+                                                     {KeyG, TurnClockwise},
+                                                     {KeyLeft, ShiftLeft},
+                                                     {KeyRight, ShiftRight}};
 
 void Land(Playfield& p) {
   const int x = p.pieceColumn;
@@ -160,14 +161,11 @@ void DropCapsule() {
   Playfield& p = playfield;
   if (p.pieceColumn == NoCapsule || !CapsuleOnBoard(p)) return;
   RuleState& s = ruleState;
-  if (!s.dropStarted) {
-    s.dropStarted = true;
-    s.dropStamp = timeGetTime();
-  }
-  // Per call, not per millisecond: the soft drop is as fast as the frames.
-  if (keyboardDevice.IsKeyDown(KeyDown) != 0) s.dropStamp -= SoftDropStep;
-  if (timeGetTime() - s.dropStamp < DropPeriod) return;
-  s.dropStamp = timeGetTime();
+  s.dropTimer.StartOnce();
+  // Per call, not per millisecond: the soft drop is as fast as the passes (60 a second).
+  if (keyboardDevice.IsKeyDown(KeyDown) != 0) s.dropTimer.stamp -= SoftDropStep;
+  if (!s.dropTimer.AtLeast(DropPeriod)) return;
+  s.dropTimer.Restamp();
 
   const int x = p.pieceColumn;
   const int y = p.pieceRow;

@@ -28,8 +28,12 @@ inline constexpr int BoardColumns = 8;
 inline constexpr int BoardRows = 15;
 inline constexpr int BoardCells = BoardColumns * BoardRows;
 
-constexpr std::uint8_t KindOf(Cell cell) { return static_cast<std::uint8_t>(cell & 0xFF); }
-constexpr bool IsVirus(Cell cell) { return KindOf(cell) >= RedVirus && KindOf(cell) <= YellowVirus; }
+constexpr std::uint8_t KindOf(Cell cell) {
+  return static_cast<std::uint8_t>(cell & 0xFF);
+}
+constexpr bool IsVirus(Cell cell) {
+  return KindOf(cell) >= RedVirus && KindOf(cell) <= YellowVirus;
+}
 constexpr bool IsCapsuleHalf(Cell cell) {
   return KindOf(cell) >= RedHalf && KindOf(cell) <= YellowHalf;
 }
@@ -38,6 +42,8 @@ constexpr int ColourOf(Cell cell) {
   const int kind = KindOf(cell);
   return kind >= 1 && kind <= 6 ? (kind - 1) % 3 : -1;
 }
-constexpr Cell HalfOfColour(int colour) { return static_cast<Cell>(colour + RedHalf); }
+constexpr Cell HalfOfColour(int colour) {
+  return static_cast<Cell>(colour + RedHalf);
+}
 
 }  // namespace medivox

@@ -13,22 +13,21 @@ namespace medivox {
 namespace {
 
 constexpr std::uint32_t AttackKeyPeriod = 100;
-constexpr std::uint32_t AnimationPeriod = 150;
+constexpr std::uint32_t PlayAnimationPeriod = 150;
 
 void AttackKey(int key, std::uint8_t halves) {
   RuleState& s = ruleState;
-  if (keyboardDevice.IsKeyDown(key) == 0 || timeGetTime() - s.attackKeyStamp <= AttackKeyPeriod) {
-    return;
-  }
+  if (keyboardDevice.IsKeyDown(key) == 0 || !s.attackKeyTimer.MoreThan(AttackKeyPeriod)) return;
   SendMatchMessage(MatchMessage{KindAttack, halves});
-  s.attackKeyStamp = timeGetTime();
+  s.attackKeyTimer.Restamp();
 }
 
-void AdvanceAnimation() {
+// The playing screen's own clock for the virus animation, beside the screen flow's.
+void AdvancePlayAnimation() {
   RuleState& s = ruleState;
-  if (timeGetTime() - s.animationStamp <= AnimationPeriod) return;
+  if (!s.playAnimationTimer.MoreThan(PlayAnimationPeriod)) return;
   AnimFrame = (AnimFrame + 1) % 3;
-  s.animationStamp = timeGetTime();
+  s.playAnimationTimer.Restamp();
 }
 
 void TestGameOver() {
@@ -110,15 +109,12 @@ void StepBoard() {
 
 void PlayStep() {
   RuleState& s = ruleState;
-  if (!s.playStarted) {
-    s.playStarted = true;
-    s.attackKeyStamp = timeGetTime();
-    s.animationStamp = timeGetTime();
-  }
+  s.attackKeyTimer.StartOnce();
+  s.playAnimationTimer.StartOnce();
   // P is tested first and the stamp is shared: both keys held send only 2s.
   AttackKey(KeyP, 2);
   AttackKey(KeyO, 3);
-  AdvanceAnimation();
+  AdvancePlayAnimation();
   TestGameOver();
   ReceiveMatchMessages();
   // After the tests, so a message drained now has the last word on the screen.

@@ -26,13 +26,19 @@ struct Playfield {
   std::uint8_t lost = 0;
   AttackQueue attackQueue;
 
-  Cell& At(int column, int row) { return cells[static_cast<std::size_t>(column * BoardRows + row)]; }
+  Cell& At(int column, int row) {
+    return cells[static_cast<std::size_t>(column * BoardRows + row)];
+  }
   Cell At(int column, int row) const {
     return cells[static_cast<std::size_t>(column * BoardRows + row)];
   }
 };
 
 extern Playfield playfield;
+
+// Clears the links of the capsule half next to this cell, if the cell is linked to one: the
+// partner goes on as a loose half.
+void UnlinkPartner(Playfield& p, int column, int row);
 
 void SetupGame();
 void SpawnCapsule();

@@ -18,7 +18,11 @@ struct RandomGenerator {
 
 extern RandomGenerator randomGenerator;
 
-inline int rand() { return randomGenerator.rand(); }
-inline void srand(std::uint32_t seed) { randomGenerator.srand(seed); }
+inline int rand() {
+  return randomGenerator.rand();
+}
+inline void srand(std::uint32_t seed) {
+  randomGenerator.srand(seed);
+}
 
 }  // namespace medivox

@@ -4,5 +4,6 @@ namespace medivox {
 
 std::int32_t GameScreen = 0;
 std::int32_t AnimFrame = 0;
+ScreenFlowState screenFlow;
 
 }  // namespace medivox

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "game/rule_timer.h"
+
 namespace medivox {
 
 enum Screen : std::int32_t {
@@ -18,5 +20,14 @@ enum Screen : std::int32_t {
 extern std::int32_t GameScreen;
 // The frame of the three-frame virus animation, 0 to 2.
 extern std::int32_t AnimFrame;
+
+// The screen flow's own timers, beside the rules' (RuleState).
+struct ScreenFlowState {
+  RuleTimer menuAnimationTimer;
+  // Stamped when the menu comes up: its input waits a moment, so the key that left the
+  // intro does not also choose from the menu.
+  RuleTimer menuInputTimer;
+};
+extern ScreenFlowState screenFlow;
 
 }  // namespace medivox

@@ -1,7 +1,6 @@
 #include "game/playfield.h"
 #include "game/rule_state.h"
 #include "game/rules.h"
-#include "platform/clock.h"
 
 namespace medivox {
 
@@ -39,12 +38,9 @@ bool FallOneRow(Playfield& p) {
 
 void SettleTick() {
   RuleState& s = ruleState;
-  if (!s.settleStarted) {
-    s.settleStarted = true;
-    s.settleStamp = timeGetTime();
-  }
-  if (timeGetTime() - s.settleStamp < SettlePeriod) return;
-  s.settleStamp = timeGetTime();
+  s.settleTimer.StartOnce();
+  if (!s.settleTimer.AtLeast(SettlePeriod)) return;
+  s.settleTimer.Restamp();
 
   Playfield& p = playfield;
   p.settling = 0;

@@ -1,14 +1,7 @@
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdint>
-#include <functional>
 #include <limits>
 #include <optional>
 #include <string>
@@ -16,7 +9,6 @@
 #include <system_error>
 #include <thread>
 
-#include "game/random_generator.h"
 #include "net/net_internal.h"
 #include "platform/clock.h"
 #include "platform/report.h"
@@ -32,25 +24,13 @@ constexpr auto ListenerPollInterval = std::chrono::milliseconds(3);
 // The join wait is measured on the game clock, so wake up now and then to read it again.
 constexpr std::uint32_t JoinPollSliceMilliseconds = 10;
 
-const sockaddr* AsSockaddr(const sockaddr_in& address) {
-  return reinterpret_cast<const sockaddr*>(&address);
-}
-
-std::string Dotted(const sockaddr_in& address) {
-  std::array<char, INET_ADDRSTRLEN> text{};
-  if (::inet_ntop(AF_INET, &address.sin_addr, text.data(), text.size()) == nullptr) return "?";
-  return text.data();
-}
-
 // Each datagram is judged on its own bytes: in a buffer kept across receives, the tail of an
 // earlier, longer datagram would make a later genuine request fail, or a fragment pass.
-std::optional<std::string> ReceiveDatagram(int socket, sockaddr_in& from) {
+std::optional<std::string> TakeDatagram(SocketHandle socket, sockaddr_in& from) {
   std::array<char, ReceiveBufferSize> buffer{};
-  socklen_t fromLength = sizeof from;
-  const ssize_t length = ::recvfrom(socket, buffer.data(), buffer.size(), MSG_DONTWAIT,
-                                    reinterpret_cast<sockaddr*>(&from), &fromLength);
-  if (length < 0) return std::nullopt;
-  return std::string(buffer.data(), static_cast<std::size_t>(length));
+  const long length = ReceiveDatagram(socket, buffer.data(), buffer.size(), from);
+  if (length == NothingWaiting) return std::nullopt;
+  return std::string(buffer.data(), std::min(static_cast<std::size_t>(length), buffer.size()));
 }
 
 bool IsJoinRequest(std::string_view datagram) {
@@ -77,38 +57,25 @@ std::int32_t ParseSeed(std::string_view text) {
 
 }  // namespace
 
-sockaddr_in Ipv4Address(std::uint32_t address, std::uint16_t port) {
-  sockaddr_in result{};
-  result.sin_family = AF_INET;
-  result.sin_port = htons(port);
-  result.sin_addr.s_addr = htonl(address);
-  return result;
+sockaddr_in DiscoveryBroadcastAddress() {
+  return Ipv4Address(INADDR_BROADCAST, DiscoveryPort);
 }
-
-sockaddr_in DiscoveryBroadcastAddress() { return Ipv4Address(INADDR_BROADCAST, DiscoveryPort); }
 
 void OpenSocket(NetSession& session) {
   CloseSocket(session);
-  const int socket = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, IPPROTO_UDP);
-  if (socket < 0) {
-    ShowErrorBox("couldn't make socket");
+  if (!StartSockets()) {
+    ShowErrorBox("couldn't start winsock");
     return;
   }
-  const int on = 1;
-  (void)::setsockopt(socket, SOL_SOCKET, SO_BROADCAST, &on, sizeof on);
-  const int flags = ::fcntl(socket, F_GETFL, 0);
-  (void)::fcntl(socket, F_SETFL, (flags < 0 ? 0 : flags) | O_NONBLOCK);
-  session.udpSocket = socket;
+  session.udpSocket = OpenUdpSocket();
+  if (session.udpSocket == NoSocket) {
+    StopSockets();
+    ShowErrorBox("couldn't make socket");
+  }
 }
 
 void HostGame(NetSession& session) {
-  sockaddr_in local{};
-  local.sin_family = AF_INET;
-  local.sin_port = htons(DiscoveryPort);
-  local.sin_addr.s_addr = htonl(INADDR_ANY);
-  if (::bind(session.udpSocket, AsSockaddr(local), sizeof local) != 0) {
-    ShowErrorBox("binding error");
-  }
+  if (!BindUdpSocket(session.udpSocket, DiscoveryPort)) ShowErrorBox("binding error");
   // One listener per session: replacing a running one would end the process.
   if (session.listener.joinable()) return;
   session.stopListener.store(false, std::memory_order_relaxed);
@@ -121,22 +88,20 @@ void HostGame(NetSession& session) {
   }
 }
 
-int ListenForJoin(NetSession& session, int socket) {
+int ListenForJoin(NetSession& session, SocketHandle socket) {
   while (!session.stopListener.load(std::memory_order_acquire)) {
     sockaddr_in from{};
-    const std::optional<std::string> datagram = ReceiveDatagram(socket, from);
+    const std::optional<std::string> datagram = TakeDatagram(socket, from);
     if (datagram && IsJoinRequest(*datagram)) {
       session.peerAddress = from;
       const std::uint32_t seed = timeGetTime();
-      // Seeded before the flag goes up, so the main thread sees it once it sees the flag.
-      srand(seed);
+      // Both written before the flag goes up, so the main thread sees them once it sees it.
+      session.seed = seed;
       session.opponentJoined.store(1, std::memory_order_release);
       DebugOutput("joined game at " + Dotted(from) + "\n");
       const std::string answer =
           std::string(Token) + std::to_string(static_cast<std::int32_t>(seed));
-      if (::sendto(socket, answer.data(), answer.size(), 0, AsSockaddr(from), sizeof from) < 0) {
-        ShowErrorBox("sendto failed");
-      }
+      if (!SendDatagram(socket, answer.data(), answer.size(), from)) ShowErrorBox("sendto failed");
       return 0;
     }
     std::this_thread::sleep_for(ListenerPollInterval);
@@ -145,8 +110,7 @@ int ListenForJoin(NetSession& session, int socket) {
 }
 
 bool JoinGameAt(NetSession& session, const sockaddr_in& host) {
-  if (::sendto(session.udpSocket, Token.data(), Token.size(), 0, AsSockaddr(host), sizeof host) <
-      0) {
+  if (!SendDatagram(session.udpSocket, Token.data(), Token.size(), host)) {
     ShowErrorBox("couldn't sendto");
   }
   const std::uint32_t start = timeGetTime();
@@ -154,18 +118,17 @@ bool JoinGameAt(NetSession& session, const sockaddr_in& host) {
     const std::uint32_t elapsed = timeGetTime() - start;
     if (elapsed >= JoinWaitMilliseconds) return false;
     sockaddr_in from{};
-    const std::optional<std::string> datagram = ReceiveDatagram(session.udpSocket, from);
+    const std::optional<std::string> datagram = TakeDatagram(session.udpSocket, from);
     if (!datagram) {
-      pollfd waiting{session.udpSocket, POLLIN, 0};
       const std::uint32_t slice =
           std::min(JoinWaitMilliseconds - elapsed, JoinPollSliceMilliseconds);
-      (void)::poll(&waiting, 1, static_cast<int>(slice));
+      WaitForDatagram(session.udpSocket, static_cast<int>(slice));
       continue;
     }
     if (!datagram->starts_with(Token)) continue;
     const std::int32_t seed = ParseSeed(std::string_view(*datagram).substr(Token.size()));
     session.peerAddress = from;
-    srand(static_cast<std::uint32_t>(seed));
+    session.seed = static_cast<std::uint32_t>(seed);
     DebugOutput("joined game at " + Dotted(from) + " with seed " + std::to_string(seed) + "\n");
     return true;
   }
@@ -175,28 +138,10 @@ void CloseSocket(NetSession& session) {
   session.stopListener.store(true, std::memory_order_release);
   if (session.listener.joinable()) session.listener.join();
   session.stopListener.store(false, std::memory_order_relaxed);
-  if (session.udpSocket != NoSocket) (void)::close(session.udpSocket);
+  if (session.udpSocket == NoSocket) return;
+  CloseUdpSocket(session.udpSocket);
   session.udpSocket = NoSocket;
-}
-
-NetSession::~NetSession() {
-  CloseSocket(*this);
-}
-
-void OpenSocket() {
-  OpenSocket(netSession);
-}
-void HostGame() {
-  HostGame(netSession);
-}
-int ListenForJoin(int socket) {
-  return ListenForJoin(netSession, socket);
-}
-bool JoinGame() {
-  return JoinGameAt(netSession, DiscoveryBroadcastAddress());
-}
-void CloseSocket() {
-  CloseSocket(netSession);
+  StopSockets();
 }
 
 }  // namespace medivox

@@ -3,8 +3,6 @@
 // The operations on any session, not just the process's one: tests and benchmarks run two
 // sessions in one process, and aim the join request at a loopback host instead of broadcasting.
 
-#include <netinet/in.h>
-
 #include <cstdint>
 
 #include "net/net_session.h"
@@ -16,12 +14,10 @@ void ReceiveMatchMessages(NetSession& session);
 
 void OpenSocket(NetSession& session);
 void HostGame(NetSession& session);
-int ListenForJoin(NetSession& session, int socket);
+int ListenForJoin(NetSession& session, SocketHandle socket);
 bool JoinGameAt(NetSession& session, const sockaddr_in& host);
 void CloseSocket(NetSession& session);
 
-// An IPv4 socket address from a host-order address and port.
-sockaddr_in Ipv4Address(std::uint32_t address, std::uint16_t port);
 // 255.255.255.255, the discovery port.
 sockaddr_in DiscoveryBroadcastAddress();
 

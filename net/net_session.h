@@ -1,26 +1,29 @@
 #pragma once
 
-#include <netinet/in.h>
+// The one UDP endpoint of the program: discovery first, then the match messages.
 
 #include <atomic>
 #include <cstdint>
 #include <deque>
 #include <thread>
 
+#include "net/ipv4.h"
 #include "net/match_message.h"
+#include "net/udp_socket.h"
 
 namespace medivox {
 
 inline constexpr std::uint16_t DiscoveryPort = 4000;
-inline constexpr int NoSocket = -1;
 
-// The one UDP endpoint: discovery first, then the match messages.
 struct NetSession {
   std::deque<MatchMessage> inboundQueue;
-  int udpSocket = NoSocket;
+  SocketHandle udpSocket = NoSocket;
   // Written by the host's listener only before it sets opponentJoined; read after the flag.
   sockaddr_in peerAddress{};
-  // Set by the host's listener once peerAddress is complete (release/acquire).
+  // The generator seed both players start the match from: the host's answer. Written with
+  // peerAddress, before opponentJoined (host) or before JoinGame returns true (joiner).
+  std::uint32_t seed = 0;
+  // Set by the host's listener once peerAddress and seed are complete (release/acquire).
   std::atomic<std::uint8_t> opponentJoined{0};
   std::thread listener;
   std::atomic<bool> stopListener{false};
@@ -40,7 +43,9 @@ void ReceiveMatchMessages();
 void OpenSocket();
 void HostGame();
 // The host's listener thread; returns 0 when it ends.
-int ListenForJoin(int socket);
+int ListenForJoin(SocketHandle socket);
+// Asks the local network for a host and waits up to a second; true with peerAddress and
+// seed set when one answered.
 bool JoinGame();
 void CloseSocket();
 

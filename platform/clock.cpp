@@ -3,6 +3,8 @@
 #include <atomic>
 #include <chrono>
 
+#include "platform/test_hooks.h"
+
 namespace medivox {
 
 namespace {
@@ -26,6 +28,8 @@ void AdvanceTestClock(std::uint32_t milliseconds) {
   frozenAt.fetch_add(milliseconds, std::memory_order_relaxed);
 }
 
-void UseRealClock() { frozen.store(false, std::memory_order_release); }
+void UseRealClock() {
+  frozen.store(false, std::memory_order_release);
+}
 
 }  // namespace medivox

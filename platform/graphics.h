@@ -11,7 +11,38 @@ struct Texture;
 inline constexpr std::int32_t E_FAIL = static_cast<std::int32_t>(0x80004005u);
 // No renderer could be made for the window.
 inline constexpr std::int32_t E_NO_RENDERER = static_cast<std::int32_t>(0x8876086Au);
-inline constexpr int TextureSlots = 27;
+
+// The picture slots. The file each one loads is listed with it in the graphics module.
+enum TextureSlotId : int {
+  HostPicture = 0,
+  JoinPicture = 1,
+  UnusedSlot = 2,  // never loaded
+  NoGamesPicture = 3,
+  FoundGamePicture = 4,
+  CursorPicture = 5,
+  WaitingPicture = 6,
+  PlayBackground = 7,
+  BlueVirus1 = 8,  // the three frames of each virus follow each other
+  BlueVirus2 = 9,
+  BlueVirus3 = 10,
+  RedVirus1 = 11,
+  RedVirus2 = 12,
+  RedVirus3 = 13,
+  YellowVirus1 = 14,
+  YellowVirus2 = 15,
+  YellowVirus3 = 16,
+  WinPicture = 17,
+  LosePicture = 18,
+  IntroPicture = 19,
+  MenuBackground = 20,
+  RedHalfPicture = 21,  // then blue, then yellow, in PieceColour order
+  BlueHalfPicture = 22,
+  YellowHalfPicture = 23,
+  GenericBackground = 24,
+  QuitPicture = 25,
+  SinglePicture = 26,
+  TextureSlots = 27,
+};
 
 // Asks the full-screen question and makes the renderer; 0 on success.
 std::int32_t CreateGraphics(GameWindow* window);
@@ -36,19 +67,5 @@ void LoadTextures();
 void ReleaseTextures();
 // Null for an empty slot, or before LoadTextures.
 Texture* TextureSlot(int slot);
-
-// Tests: the 800x600 picture drawn so far in this frame (A8R8G8B8, row by row), and
-// textures made from pixels put into slots, so a pixel tells which slot was drawn.
-std::vector<std::uint32_t> ReadFramePixels();
-Texture* CreateTextureForTest(int width, int height, const std::uint32_t* argb);
-void SetTextureSlotForTest(int slot, Texture* texture);
-
-// Tests and benchmarks: answer the full-screen question without asking, and present at
-// once instead of at the display's pace.
-enum class FullScreenAnswer { Ask, Yes, No };
-void SetFullScreenAnswerForTest(FullScreenAnswer answer);
-void SetFramePacingForTest(bool on);
-// How many frames have been put on the screen (repeats that were skipped are not).
-std::uint64_t FramesShownForTest();
 
 }  // namespace medivox

@@ -10,7 +10,9 @@ int KeyboardDevice::Init(KeyStateSource source) {
   return ready ? 0 : -1;
 }
 
-bool KeyboardDevice::Read() { return ready && device(keys); }
+bool KeyboardDevice::Read() {
+  return ready && device(keys);
+}
 
 int KeyboardDevice::IsKeyDown(int code) {
   if (code < 0 || code >= KeyCount || !Read()) return 0;

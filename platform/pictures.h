@@ -22,7 +22,4 @@ bool LoadPicture(const std::string& filePath, Picture& picture);
 // Exactly opaque white becomes transparent black; nothing else changes.
 void KeyOutWhite(Picture& picture);
 
-// Tests and benchmarks make their own files: ".jpg" as JPEG (quality 0 to 100), else BMP.
-bool SavePictureForTest(const std::string& filePath, const Picture& picture, int quality = 95);
-
 }  // namespace medivox

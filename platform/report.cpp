@@ -5,6 +5,8 @@
 #include <thread>
 #include <utility>
 
+#include "platform/test_hooks.h"
+
 namespace medivox {
 
 namespace {

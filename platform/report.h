@@ -18,9 +18,4 @@ void SetErrorBoxPresenter(ErrorBoxPresenter presenter);
 void SetMainThreadHere();
 void FlushQueuedErrorBoxes();
 
-// Tests read what was shown instead of raising boxes.
-void RecordReportsForTest(bool on);
-std::vector<std::string> TakeShownErrors();
-std::vector<std::string> TakeDebugOutput();
-
 }  // namespace medivox

@@ -6,12 +6,15 @@
 #include "platform/audio.h"
 #include "platform/channel_picker.h"
 #include "platform/media_path.h"
-#include "platform/mp3_check.h"
+#include "platform/readable_file.h"
 #include "platform/sound_bank.h"
+#include "platform/test_hooks.h"
 
 namespace medivox {
 
 namespace {
+
+static_assert(ChannelPicker::Groups == SoundCount, "one channel group per sound");
 
 bool ChannelBusy(int channel) {
   return Mix_Playing(channel) != 0;
@@ -71,12 +74,8 @@ class MixerBackend final : public AudioBackend {
     formatError = false;
     if (!open_) return 0;
     const std::string file = MediaFilePath(path);
-    const Mp3Check check = CheckMp3File(file);
-    if (check == Mp3Check::Unreadable) return 0;
-    if (check == Mp3Check::NotMp3) {
-      formatError = true;
-      return 0;
-    }
+    // A missing file is no format error; anything readable is the decoder's to judge.
+    if (!IsReadableFile(file)) return 0;
     if (music_ != nullptr) Mix_FreeMusic(music_);
     music_ = Mix_LoadMUS(file.c_str());
     // Without a decoder the file cannot be blamed.

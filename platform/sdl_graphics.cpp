@@ -12,6 +12,7 @@
 #include "platform/media_path.h"
 #include "platform/pictures.h"
 #include "platform/sdl_window_internal.h"
+#include "platform/test_hooks.h"
 
 namespace medivox {
 
@@ -57,43 +58,51 @@ struct Slot {
   bool keyed;
 };
 
-// Slot 2 has no picture; 14 and 15 are the same file.
-constexpr std::array<Slot, TextureSlots> SlotFiles = {{
-    {"media\\host.jpg", false},
-    {"media\\join.jpg", false},
-    {nullptr, false},
-    {"media\\nogames.jpg", false},
-    {"media\\foundgame.jpg", false},
-    {"media\\cursor.bmp", true},
-    {"media\\waiting.jpg", false},
-    {"media\\background1.bmp", false},
-    {"media\\bluevirus1.bmp", true},
-    {"media\\bluevirus2.bmp", true},
-    {"media\\bluevirus3.bmp", true},
-    {"media\\redvirus1.bmp", true},
-    {"media\\redvirus2.bmp", true},
-    {"media\\redvirus3.bmp", true},
-    {"media\\yellowvirus1.bmp", true},
-    {"media\\yellowvirus1.bmp", true},
-    {"media\\yellowvirus3.bmp", true},
-    {"media\\win.bmp", false},
-    {"media\\lose.bmp", false},
-    {"media\\intro.jpg", false},
-    {"media\\hostjoin.jpg", false},
-    {"media\\red.bmp", false},
-    {"media\\blue.bmp", false},
-    {"media\\yellow.bmp", false},
-    {"media\\generic.bmp", false},
-    {"media\\quit.bmp", false},
-    {"media\\single.bmp", false},
-}};
+constexpr std::array<Slot, TextureSlots> SlotFiles = [] {
+  std::array<Slot, TextureSlots> files{};
+  files[HostPicture] = {"media\\host.jpg", false};
+  files[JoinPicture] = {"media\\join.jpg", false};
+  files[NoGamesPicture] = {"media\\nogames.jpg", false};
+  files[FoundGamePicture] = {"media\\foundgame.jpg", false};
+  files[CursorPicture] = {"media\\cursor.bmp", true};
+  files[WaitingPicture] = {"media\\waiting.jpg", false};
+  files[PlayBackground] = {"media\\background1.bmp", false};
+  files[BlueVirus1] = {"media\\bluevirus1.bmp", true};
+  files[BlueVirus2] = {"media\\bluevirus2.bmp", true};
+  files[BlueVirus3] = {"media\\bluevirus3.bmp", true};
+  files[RedVirus1] = {"media\\redvirus1.bmp", true};
+  files[RedVirus2] = {"media\\redvirus2.bmp", true};
+  files[RedVirus3] = {"media\\redvirus3.bmp", true};
+  files[YellowVirus1] = {"media\\yellowvirus1.bmp", true};
+  // The yellow virus's middle frame repeats its first: the other player's program has it so.
+  files[YellowVirus2] = {"media\\yellowvirus1.bmp", true};
+  files[YellowVirus3] = {"media\\yellowvirus3.bmp", true};
+  files[WinPicture] = {"media\\win.bmp", false};
+  files[LosePicture] = {"media\\lose.bmp", false};
+  files[IntroPicture] = {"media\\intro.jpg", false};
+  files[MenuBackground] = {"media\\hostjoin.jpg", false};
+  files[RedHalfPicture] = {"media\\red.bmp", false};
+  files[BlueHalfPicture] = {"media\\blue.bmp", false};
+  files[YellowHalfPicture] = {"media\\yellow.bmp", false};
+  files[GenericBackground] = {"media\\generic.bmp", false};
+  files[QuitPicture] = {"media\\quit.bmp", false};
+  files[SinglePicture] = {"media\\single.bmp", false};
+  return files;
+}();
 
-constexpr int LoadOrder[] = {0,  4,  1,  3,  5,  6,  7,  11, 12, 13, 8,  9,  10,
-                             14, 15, 16, 21, 22, 23, 17, 18, 19, 20, 24, 25, 26};
+// Every slot but the unused one; the order only decides which load fails first.
+constexpr TextureSlotId LoadOrder[] = {
+    HostPicture,    FoundGamePicture, JoinPicture,     NoGamesPicture,    CursorPicture,
+    WaitingPicture, PlayBackground,   RedVirus1,       RedVirus2,         RedVirus3,
+    BlueVirus1,     BlueVirus2,       BlueVirus3,      YellowVirus1,      YellowVirus2,
+    YellowVirus3,   RedHalfPicture,   BlueHalfPicture, YellowHalfPicture, WinPicture,
+    LosePicture,    IntroPicture,     MenuBackground,  GenericBackground, QuitPicture,
+    SinglePicture};
 
 using Clock = std::chrono::steady_clock;
 
-struct Graphics {
+// The one graphics device and everything the module keeps.
+struct GraphicsDevice {
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
   std::vector<std::unique_ptr<Texture>> textures;
@@ -106,30 +115,34 @@ struct Graphics {
   Frame shown;
   bool shownValid = false;
 
+  // The loop runs 60 passes a second on any display: the held Down key's speed is per
+  // pass, so a faster display must not make the capsule drop faster.
   Clock::duration period = std::chrono::microseconds(16667);
   Clock::time_point nextPresent{};
+  bool pacing = true;
+  // Exposed or restored: drawn again even when nothing moved.
+  bool windowChanged = true;
+  std::uint64_t framesShown = 0;
+  FullScreenAnswer fullScreenAnswer = FullScreenAnswer::Ask;
 };
 
-Graphics g;
-bool windowChanged = true;
-std::uint64_t framesShown = 0;
-bool pacing = true;
-FullScreenAnswer fullScreenAnswer = FullScreenAnswer::Ask;
+GraphicsDevice device;
 
 void StartFrame() {
-  g.frame.Reset();
-  g.clearRendered = false;
-  g.quadsRendered = 0;
+  device.frame.Reset();
+  device.clearRendered = false;
+  device.quadsRendered = 0;
 }
 
 void ForgetFrames() {
   StartFrame();
-  g.shown.Reset();
-  g.shownValid = false;
+  device.shown.Reset();
+  device.shownValid = false;
 }
 
 bool AskFullScreen(SDL_Window* window) {
-  if (fullScreenAnswer != FullScreenAnswer::Ask) return fullScreenAnswer == FullScreenAnswer::Yes;
+  if (device.fullScreenAnswer != FullScreenAnswer::Ask)
+    return device.fullScreenAnswer == FullScreenAnswer::Yes;
   // Nobody can answer on a display that shows nothing.
   const char* driver = SDL_GetCurrentVideoDriver();
   if (driver == nullptr || std::strcmp(driver, "dummy") == 0 ||
@@ -154,15 +167,6 @@ bool AskFullScreen(SDL_Window* window) {
   return answer == 1;
 }
 
-Clock::duration RefreshPeriod(SDL_Window* window) {
-  SDL_DisplayMode mode{};
-  int hertz = 0;
-  const int display = SDL_GetWindowDisplayIndex(window);
-  if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0) hertz = mode.refresh_rate;
-  if (hertz < 24 || hertz > 500) hertz = 60;
-  return std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(1)) / hertz;
-}
-
 // Without a graphics device node the "accelerated" renderer is GL drawn in software:
 // slower than SDL's own renderer and some 90 MB heavier.
 bool HasGraphicsDevice() {
@@ -180,8 +184,7 @@ bool HasGraphicsDevice() {
 
 SDL_Renderer* MakeRenderer(SDL_Window* window) {
   if (HasGraphicsDevice()) {
-    SDL_Renderer* renderer =
-        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
     if (renderer != nullptr) return renderer;
   }
   // The software renderer would otherwise show its pictures through GL as well.
@@ -189,21 +192,22 @@ SDL_Renderer* MakeRenderer(SDL_Window* window) {
   return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
 }
 
-// Where the renderer cannot wait for the display the loop would spin: keep to its pace.
+// The loop keeps to 60 passes a second itself, whatever the display's refresh.
 void PaceFrame() {
-  if (!pacing) return;
+  if (!device.pacing) return;
   const Clock::time_point now = Clock::now();
-  if (g.nextPresent + g.period < now) {
-    g.nextPresent = now;
-  } else if (now < g.nextPresent) {
-    std::this_thread::sleep_until(g.nextPresent);
+  if (device.nextPresent + device.period < now) {
+    device.nextPresent = now;
+  } else if (now < device.nextPresent) {
+    std::this_thread::sleep_until(device.nextPresent);
   }
-  g.nextPresent += g.period;
+  device.nextPresent += device.period;
 }
 
 void SetDrawColour(std::uint32_t argb) {
-  SDL_SetRenderDrawColor(g.renderer, static_cast<Uint8>(argb >> 16), static_cast<Uint8>(argb >> 8),
-                         static_cast<Uint8>(argb), static_cast<Uint8>(argb >> 24));
+  SDL_SetRenderDrawColor(device.renderer, static_cast<Uint8>(argb >> 16),
+                         static_cast<Uint8>(argb >> 8), static_cast<Uint8>(argb),
+                         static_cast<Uint8>(argb >> 24));
 }
 
 void RenderQuad(const Quad& quad) {
@@ -223,27 +227,27 @@ void RenderQuad(const Quad& quad) {
     const bool copy = quad.texture->opaque && c.a == 0xFF;
     SDL_SetTextureBlendMode(quad.texture->texture, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   }
-  SDL_RenderGeometry(g.renderer, quad.texture != nullptr ? quad.texture->texture : nullptr,
+  SDL_RenderGeometry(device.renderer, quad.texture != nullptr ? quad.texture->texture : nullptr,
                      vertices, 4, Indices, 6);
 }
 
 void RenderPending() {
-  if (g.frame.cleared && !g.clearRendered) {
-    SetDrawColour(g.frame.clearColour);
-    SDL_RenderClear(g.renderer);
-    g.clearRendered = true;
+  if (device.frame.cleared && !device.clearRendered) {
+    SetDrawColour(device.frame.clearColour);
+    SDL_RenderClear(device.renderer);
+    device.clearRendered = true;
   }
-  for (; g.quadsRendered < g.frame.quads.size(); ++g.quadsRendered) {
-    RenderQuad(g.frame.quads[g.quadsRendered]);
+  for (; device.quadsRendered < device.frame.quads.size(); ++device.quadsRendered) {
+    RenderQuad(device.frame.quads[device.quadsRendered]);
   }
 }
 
 Texture* MakeTexture(int width, int height, const std::uint32_t* argb) {
-  if (g.renderer == nullptr || argb == nullptr || width <= 0 || height <= 0 ||
+  if (device.renderer == nullptr || argb == nullptr || width <= 0 || height <= 0 ||
       width > MaxPictureSide || height > MaxPictureSide) {
     return nullptr;
   }
-  SDL_Texture* texture = SDL_CreateTexture(g.renderer, SDL_PIXELFORMAT_RGBA32,
+  SDL_Texture* texture = SDL_CreateTexture(device.renderer, SDL_PIXELFORMAT_RGBA32,
                                            SDL_TEXTUREACCESS_STATIC, width, height);
   if (texture == nullptr) return nullptr;
   // RGBA32 is R, G, B, A in memory whatever the byte order of the machine.
@@ -265,17 +269,17 @@ Texture* MakeTexture(int width, int height, const std::uint32_t* argb) {
   made->texture = texture;
   made->opaque =
       std::all_of(argb, argb + count, [](std::uint32_t texel) { return (texel >> 24) == 0xFF; });
-  made->id = ++g.lastTextureId;
-  g.textures.push_back(std::move(made));
-  return g.textures.back().get();
+  made->id = ++device.lastTextureId;
+  device.textures.push_back(std::move(made));
+  return device.textures.back().get();
 }
 
 void DestroyTexture(Texture* texture) {
-  auto it = std::find_if(g.textures.begin(), g.textures.end(),
+  auto it = std::find_if(device.textures.begin(), device.textures.end(),
                          [texture](const auto& owned) { return owned.get() == texture; });
-  if (it == g.textures.end()) return;
+  if (it == device.textures.end()) return;
   SDL_DestroyTexture((*it)->texture);
-  g.textures.erase(it);
+  device.textures.erase(it);
 }
 
 }  // namespace
@@ -287,7 +291,7 @@ void NoteWindowChanged(Uint8 windowEvent) {
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_MAXIMIZED:
     case SDL_WINDOWEVENT_SIZE_CHANGED:
-      windowChanged = true;
+      device.windowChanged = true;
       break;
     default:
       break;
@@ -308,56 +312,56 @@ std::int32_t CreateGraphics(GameWindow* window) {
     // Grown from its first size, the window would hang off small screens' edges.
     SDL_SetWindowPosition(w, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
   }
-  g.renderer = MakeRenderer(w);
-  if (g.renderer == nullptr) return E_NO_RENDERER;
-  g.window = w;
-  SDL_RenderSetLogicalSize(g.renderer, Width, Height);
-  SDL_SetRenderDrawBlendMode(g.renderer, SDL_BLENDMODE_BLEND);
-  g.period = RefreshPeriod(w);
-  g.nextPresent = Clock::time_point{};
+  device.renderer = MakeRenderer(w);
+  if (device.renderer == nullptr) return E_NO_RENDERER;
+  device.window = w;
+  SDL_RenderSetLogicalSize(device.renderer, Width, Height);
+  SDL_SetRenderDrawBlendMode(device.renderer, SDL_BLENDMODE_BLEND);
+  device.nextPresent = Clock::time_point{};
   ForgetFrames();
-  windowChanged = true;
+  device.windowChanged = true;
   return 0;
 }
 
 void ReleaseGraphics() {
-  g.table.reset();
-  for (const auto& texture : g.textures) SDL_DestroyTexture(texture->texture);
-  g.textures.clear();
-  if (g.renderer != nullptr) SDL_DestroyRenderer(g.renderer);
-  g.renderer = nullptr;
-  g.window = nullptr;
+  device.table.reset();
+  for (const auto& texture : device.textures) SDL_DestroyTexture(texture->texture);
+  device.textures.clear();
+  if (device.renderer != nullptr) SDL_DestroyRenderer(device.renderer);
+  device.renderer = nullptr;
+  device.window = nullptr;
   ForgetFrames();
 }
 
 void SetBlendState() {
-  if (g.renderer != nullptr) SDL_SetRenderDrawBlendMode(g.renderer, SDL_BLENDMODE_BLEND);
+  if (device.renderer != nullptr) SDL_SetRenderDrawBlendMode(device.renderer, SDL_BLENDMODE_BLEND);
 }
 
 void ClearFrame(std::uint32_t argb) {
   StartFrame();
-  g.frame.cleared = true;
-  g.frame.clearColour = argb;
+  device.frame.cleared = true;
+  device.frame.clearColour = argb;
 }
 
 void BeginScene() {}
 void EndScene() {}
 
 int Present() {
-  if (g.renderer == nullptr) {
+  if (device.renderer == nullptr) {
     StartFrame();
     return 0;
   }
   PaceFrame();
   // A frame drawn without a clear depends on what was there: never assume it repeats.
-  const bool repeat = g.shownValid && !windowChanged && g.frame.cleared && g.frame == g.shown;
+  const bool repeat = device.shownValid && !device.windowChanged && device.frame.cleared &&
+                      device.frame == device.shown;
   if (!repeat) {
     RenderPending();
-    SDL_RenderPresent(g.renderer);
-    ++framesShown;
-    std::swap(g.shown, g.frame);
-    g.shownValid = true;
-    windowChanged = false;
+    SDL_RenderPresent(device.renderer);
+    ++device.framesShown;
+    std::swap(device.shown, device.frame);
+    device.shownValid = true;
+    device.windowChanged = false;
   }
   StartFrame();
   return 0;
@@ -365,50 +369,50 @@ int Present() {
 
 void DrawQuad(Texture* texture, float left, float top, float right, float bottom,
               std::uint32_t colour, float) {
-  if (g.renderer == nullptr) return;
+  if (device.renderer == nullptr) return;
   // Wound the other way round: the fixed pipeline culls it.
   if ((right < left) != (bottom < top)) return;
-  g.frame.quads.push_back(
+  device.frame.quads.push_back(
       {texture, texture != nullptr ? texture->id : 0, left, top, right, bottom, colour});
 }
 
 void LoadTextures() {
   ReleaseTextures();
-  g.table = std::make_unique<std::array<Texture*, TextureSlots>>();
-  g.table->fill(nullptr);
+  device.table = std::make_unique<std::array<Texture*, TextureSlots>>();
+  device.table->fill(nullptr);
   for (int slot : LoadOrder) {
     const Slot& source = SlotFiles[slot];
     Picture picture;
     if (source.file == nullptr || !LoadPicture(MediaFilePath(source.file), picture)) continue;
     if (source.keyed) KeyOutWhite(picture);
-    (*g.table)[slot] = MakeTexture(picture.width, picture.height, picture.argb.data());
+    (*device.table)[slot] = MakeTexture(picture.width, picture.height, picture.argb.data());
   }
 }
 
 void ReleaseTextures() {
-  if (!g.table) return;
+  if (!device.table) return;
   // The frame may still name them.
   ForgetFrames();
-  for (Texture* texture : *g.table) {
+  for (Texture* texture : *device.table) {
     if (texture != nullptr) DestroyTexture(texture);
   }
-  g.table.reset();
+  device.table.reset();
 }
 
 Texture* TextureSlot(int slot) {
-  if (!g.table || slot < 0 || slot >= TextureSlots) return nullptr;
-  return (*g.table)[slot];
+  if (!device.table || slot < 0 || slot >= TextureSlots) return nullptr;
+  return (*device.table)[slot];
 }
 
 std::vector<std::uint32_t> ReadFramePixels() {
-  if (g.renderer == nullptr) return {};
+  if (device.renderer == nullptr) return {};
   RenderPending();
   // The picture as the window shows it, scaled back to 800x600 when full screen.
   SDL_Rect viewport;
-  SDL_RenderGetViewport(g.renderer, &viewport);
+  SDL_RenderGetViewport(device.renderer, &viewport);
   float scaleX = 1;
   float scaleY = 1;
-  SDL_RenderGetScale(g.renderer, &scaleX, &scaleY);
+  SDL_RenderGetScale(device.renderer, &scaleX, &scaleY);
   const SDL_Rect shown = {static_cast<int>(static_cast<float>(viewport.x) * scaleX),
                           static_cast<int>(static_cast<float>(viewport.y) * scaleY),
                           static_cast<int>(static_cast<float>(viewport.w) * scaleX),
@@ -416,7 +420,7 @@ std::vector<std::uint32_t> ReadFramePixels() {
   if (shown.w <= 0 || shown.h <= 0) return {};
   std::vector<std::uint32_t> output(static_cast<std::size_t>(shown.w) * shown.h);
   // The rectangle is in output pixels; SDL clips it to the viewport.
-  if (SDL_RenderReadPixels(g.renderer, &shown, SDL_PIXELFORMAT_ARGB8888, output.data(),
+  if (SDL_RenderReadPixels(device.renderer, &shown, SDL_PIXELFORMAT_ARGB8888, output.data(),
                            shown.w * 4) != 0) {
     return {};
   }
@@ -438,21 +442,21 @@ Texture* CreateTextureForTest(int width, int height, const std::uint32_t* argb) 
 
 void SetTextureSlotForTest(int slot, Texture* texture) {
   if (slot < 0 || slot >= TextureSlots) return;
-  if (!g.table) {
-    g.table = std::make_unique<std::array<Texture*, TextureSlots>>();
-    g.table->fill(nullptr);
+  if (!device.table) {
+    device.table = std::make_unique<std::array<Texture*, TextureSlots>>();
+    device.table->fill(nullptr);
   }
-  (*g.table)[slot] = texture;
+  (*device.table)[slot] = texture;
 }
 
 void SetFullScreenAnswerForTest(FullScreenAnswer answer) {
-  fullScreenAnswer = answer;
+  device.fullScreenAnswer = answer;
 }
 void SetFramePacingForTest(bool on) {
-  pacing = on;
+  device.pacing = on;
 }
 std::uint64_t FramesShownForTest() {
-  return framesShown;
+  return device.framesShown;
 }
 
 }  // namespace medivox

@@ -182,6 +182,18 @@ bool ReadMouse(Point pointer, MouseState& state) {
   int x = 0;
   int y = 0;
   const Uint32 buttons = SDL_GetMouseState(&x, &y);
+  // SDL's position is only as fresh as its last motion event, which can date from before
+  // the window grew to its size; the system's pointer is where the player sees it.
+  int globalX = 0;
+  int globalY = 0;
+  int windowX = 0;
+  int windowY = 0;
+  SDL_GetGlobalMouseState(&globalX, &globalY);
+  SDL_GetWindowPosition(inputWindow, &windowX, &windowY);
+  if (globalX != 0 || globalY != 0) {
+    x = globalX - windowX;
+    y = globalY - windowY;
+  }
   state = MotionTowards(pointer, ToScreen(x, y), ButtonsOf(buttons));
   return true;
 }

@@ -12,6 +12,7 @@
 // clang-format on
 
 #include "platform/pictures.h"
+#include "platform/test_hooks.h"
 
 namespace medivox {
 

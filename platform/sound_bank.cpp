@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <system_error>
 
-#include "game/random_generator.h"
 #include "platform/media_path.h"
 #include "platform/report.h"
 
@@ -13,7 +12,8 @@ namespace medivox {
 SoundBank soundBank;
 
 namespace {
-constexpr const char* SampleFiles[] = {
+// By SoundId.
+constexpr const char* SampleFiles[SoundCount] = {
     "media\\wavs\\lose.wav",   "media\\wavs\\win.wav",   "media\\wavs\\attackstrong.wav",
     "media\\wavs\\attack.wav", "media\\wavs\\clear.wav",
 };
@@ -28,8 +28,9 @@ bool HasMp3Extension(const std::string& name) {
   return tail == ".mp3";
 }
 
-// Byte order, so that every machine with the same files picks the same one.
-std::vector<std::string> MusicFiles() {
+}  // namespace
+
+std::vector<std::string> MusicTracks() {
   std::vector<std::string> names;
   std::error_code error;
   std::filesystem::directory_iterator it(MediaFilePath(MusicFolder), error);
@@ -39,10 +40,11 @@ std::vector<std::string> MusicFiles() {
     std::string name = it->path().filename().string();
     if (HasMp3Extension(name)) names.push_back(std::move(name));
   }
+  // Byte order, so that every machine with the same files picks the same one.
   std::sort(names.begin(), names.end());
+  for (std::string& name : names) name = MusicFolder + name;
   return names;
 }
-}  // namespace
 
 void SoundBank::Init(AudioBackend* audio) {
   backend = audio;
@@ -85,19 +87,14 @@ void SoundBank::Release() {
   backend = nullptr;
 }
 
-void StartMusic() {
-  const std::vector<std::string> names = MusicFiles();
-  if (names.empty()) return;
-  // The draw happens even without sound: both players' boards come from the same generator.
-  const auto r = static_cast<unsigned>(medivox::rand());
-  const std::string path = MusicFolder + names[r % names.size()];
-  if (soundBank.backend == nullptr) return;
+void StartMusic(const std::string& track) {
+  if (track.empty() || soundBank.backend == nullptr) return;
   bool formatError = false;
-  soundBank.music = soundBank.backend->CreateStream(path, formatError);
+  soundBank.music = soundBank.backend->CreateStream(track, formatError);
   if (soundBank.music != 0) {
     soundBank.backend->PlayStream(soundBank.music);
   } else if (formatError) {
-    ShowErrorBox(path + " is in an invalid mp3 format");
+    ShowErrorBox(track + " is in an invalid mp3 format");
   }
 }
 

@@ -12,6 +12,7 @@ enum SoundId : int {
   SoundAttackStrong = 2,
   SoundAttack = 3,
   SoundClear = 4,
+  SoundCount = 5,
 };
 
 // The audio library under the sound bank. Handles are 0 for "none".
@@ -44,9 +45,11 @@ struct SoundBank {
 
 extern SoundBank soundBank;
 
-// Plays one track picked from "media\mp3\" by the shared generator (one draw when there
-// is a track, none otherwise), names in byte order. A file the decoder rejects is
-// reported with the path as the game names it, e.g. "media\mp3\a.mp3".
-void StartMusic();
+// The tracks in "media\mp3\" as the game names them ("media\mp3\a.mp3"), in byte order so
+// that every machine with the same files lists them alike.
+std::vector<std::string> MusicTracks();
+// Plays the track, looping; nothing for an empty name. A file the decoder rejects is reported
+// with its path as the game names it.
+void StartMusic(const std::string& track);
 
 }  // namespace medivox

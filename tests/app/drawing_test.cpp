@@ -10,7 +10,9 @@
 #include "platform/graphics.h"
 #include "platform/mouse.h"
 #include "platform/report.h"
+#include "platform/test_hooks.h"
 #include "platform/window.h"
+#include "tests/support/program_state.h"
 
 namespace medivox {
 namespace {
@@ -43,9 +45,8 @@ class DrawingTest : public ::testing::Test {
       const std::vector<std::uint32_t> pixels(16, SlotColour(slot));
       SetTextureSlotForTest(slot, CreateTextureForTest(4, 4, pixels.data()));
     }
-    playfield = Playfield{};
+    test::ResetProgramState();
     playfield.pieceColumn = NoCapsule;
-    AnimFrame = 0;
     mouseDevice.MoveTo(790, 590);
   }
   void TearDown() override {

@@ -6,12 +6,15 @@
 #include <vector>
 
 #include "game/playfield.h"
+#include "game/random_generator.h"
 #include "game/screen_state.h"
 #include "net/net_session.h"
 #include "platform/clock.h"
 #include "platform/report.h"
+#include "platform/test_hooks.h"
 #include "platform/window.h"
 #include "tests/app/app_support.h"
+#include "tests/support/program_state.h"
 
 namespace medivox {
 namespace {
@@ -42,17 +45,14 @@ class ScreensTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(StartPlatform());
     RecordReportsForTest(true);
+    test::ResetProgramState();
     SetTestClock(5000);
     UseFakeInput();
     mouseDevice.MoveTo(0, 0);
-    screenFlow = ScreenFlowState{};
     networkActions = {FakeHost, FakeJoin};
     hostCalls = joinCalls = 0;
     joinAnswer = false;
-    netSession.opponentJoined.store(0);
-    AnimFrame = 0;
     GameScreen = Intro;
-    playfield = Playfield{};
     SetupGame();
   }
   void TearDown() override {
@@ -65,7 +65,7 @@ class ScreensTest : public ::testing::Test {
   // Puts the program on the menu, with its input delay already over.
   void EnterMenu() {
     GameScreen = Menu;
-    screenFlow.menuEnteredAt = timeGetTime() - 100;
+    screenFlow.menuInputTimer.stamp = timeGetTime() - 100;
   }
   void ClickAt(int x, int y) {
     mouseDevice.MoveTo(x, y);
@@ -185,10 +185,28 @@ TEST_F(ScreensTest, WaitingScreenQuitsOnEscAndStartsWhenTheOpponentJoins) {
   EXPECT_EQ(GameScreen, Waiting);
   EXPECT_FALSE(QuitPosted());
   fakeInput.Hold({KeyEscape});
+  netSession.seed = 0x89ABCDEF;
   netSession.opponentJoined.store(1);
   UpdateFrame();
   EXPECT_EQ(GameScreen, Playing);
   EXPECT_TRUE(QuitPosted());
+  EXPECT_EQ(randomGenerator.state, 0x89ABCDEFu) << "the match starts from the host's seed";
+}
+
+TEST_F(ScreensTest, AJoinedMatchStartsFromTheSeedAndAFailedJoinDrawsNothing) {
+  netSession.seed = 42;
+  const std::uint32_t before = randomGenerator.state;
+  EnterMenu();
+  fakeInput.Hold({KeyJ});
+  UpdateFrame();
+  EXPECT_EQ(GameScreen, NoGamesFound);
+  EXPECT_EQ(randomGenerator.state, before);
+
+  EnterMenu();
+  joinAnswer = true;
+  UpdateFrame();
+  EXPECT_EQ(GameScreen, Playing);
+  EXPECT_EQ(randomGenerator.state, 42u);
 }
 
 TEST_F(ScreensTest, QuitKeysWorkOnlyWhereTheyBelong) {

@@ -1,12 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "app/drawing.h"
-#include "app/frame.h"
+#include "app/program.h"
 #include "app/screens.h"
 #include "game/playfield.h"
 #include "game/screen_state.h"
 #include "platform/clock.h"
 #include "platform/report.h"
+#include "platform/test_hooks.h"
 #include "platform/window.h"
 #include "tests/app/app_support.h"
 

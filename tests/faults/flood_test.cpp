@@ -27,7 +27,9 @@
 #include "platform/keyboard.h"
 #include "platform/report.h"
 #include "platform/sound_bank.h"
+#include "platform/test_hooks.h"
 #include "tests/faults/udp_support.h"
+#include "tests/support/program_state.h"
 
 namespace medivox {
 namespace {
@@ -71,12 +73,9 @@ class FloodTest : public ::testing::Test {
  protected:
   void SetUpGame(int receiveBuffer) {
     game_.emplace(receiveBuffer);
-    playfield = Playfield{};
-    ruleState = RuleState{};
-    randomGenerator = RandomGenerator{};
+    test::ResetProgramState();
     srand(7);
     GameScreen = Playing;
-    AnimFrame = 0;
     SetTestClock(1'000'000);
     keyboardDevice.Init(NoKeys);
     soundBank.backend = nullptr;
@@ -89,12 +88,8 @@ class FloodTest : public ::testing::Test {
 
   void TearDown() override {
     RecordReportsForTest(false);
-    netSession.udpSocket = NoSocket;
-    netSession.peerAddress = {};
-    netSession.inboundQueue.clear();
-    playfield = Playfield{};
-    keyboardDevice.Release();
-    UseRealClock();
+    netSession.udpSocket = NoSocket;  // the test's own socket, closed by the test
+    test::ResetProgramState();
   }
 
   void Send(const Datagram& d) const { (d.fromPeer ? peer_ : stranger_).SendTo(*game_, d.bytes); }

@@ -78,7 +78,8 @@ std::vector<std::string> AtTheTop(std::vector<std::string> topRows) {
   return topRows;
 }
 
-std::string Picture(const std::vector<std::string>& rows, const std::vector<std::string>& links) {
+std::string BoardPicture(const std::vector<std::string>& rows,
+                         const std::vector<std::string>& links) {
   const std::vector<std::string> marks = BottomAligned(links, rows.size());
   std::string text;
   for (std::size_t r = 0; r < rows.size(); ++r) text += rows[r] + "  " + marks[r] + "\n";
@@ -88,8 +89,8 @@ std::string Picture(const std::vector<std::string>& rows, const std::vector<std:
 std::string BoardText(const Playfield& field, int rows) {
   const std::vector<std::string> board = BoardPicture(field);
   const std::vector<std::string> links = LinkPicture(field);
-  return Picture(std::vector<std::string>(board.end() - rows, board.end()),
-                 std::vector<std::string>(links.end() - rows, links.end()));
+  return BoardPicture(std::vector<std::string>(board.end() - rows, board.end()),
+                      std::vector<std::string>(links.end() - rows, links.end()));
 }
 
 }  // namespace medivox

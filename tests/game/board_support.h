@@ -25,8 +25,8 @@ std::vector<std::string> AtTheTop(std::vector<std::string> topRows);
 
 // One text block, a row per line with its links beside it ("..RB....  ..><...."),
 // so a failed comparison shows the board.
-std::string Picture(const std::vector<std::string>& rows,
-                    const std::vector<std::string>& links = {});
+std::string BoardPicture(const std::vector<std::string>& rows,
+                         const std::vector<std::string>& links = {});
 // The lowest `rows` rows of the board in the same form.
 std::string BoardText(const Playfield& field, int rows = BoardRows);
 

@@ -6,6 +6,7 @@
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "platform/report.h"
+#include "platform/test_hooks.h"
 #include "tests/game/board_support.h"
 #include "tests/game/rules_support.h"
 
@@ -60,7 +61,7 @@ TEST_P(SteerActionTest, ActsOrRefuses) {
   Hold(c.key);
   SteerCapsule();
 
-  EXPECT_EQ(BoardText(playfield, 2), Picture(refused ? c.before : c.after));
+  EXPECT_EQ(BoardText(playfield, 2), BoardPicture(refused ? c.before : c.after));
   EXPECT_EQ(playfield.pieceColumn, refused ? c.column : c.columnAfter);
   EXPECT_EQ(playfield.pieceOrientation, refused ? c.orientation : c.orientationAfter);
   EXPECT_EQ(playfield.pieceRow, 14) << "no action moves the capsule up or down";
@@ -179,7 +180,7 @@ TEST_P(TurnBackTest, FAndGInOneStep) {
 
   SteerCapsule();
 
-  EXPECT_EQ(BoardText(playfield, 2), Picture(c.after));
+  EXPECT_EQ(BoardText(playfield, 2), BoardPicture(c.after));
   EXPECT_EQ(playfield.pieceColumn, c.columnAfter);
   EXPECT_EQ(playfield.pieceOrientation, c.orientationAfter);
 }
@@ -321,8 +322,8 @@ TEST_P(DropTimingTest, OneRowEvery750ms) {
   }
   // Rows 4 to 14.
   EXPECT_EQ(BoardText(playfield, 11),
-            Picture({"....R...", "....B...", "........", "........", "........", "........",
-                     "........", "........", "........", "........", "........"}));
+            BoardPicture({"....R...", "....B...", "........", "........", "........", "........",
+                          "........", "........", "........", "........", "........"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Clock, DropTimingTest,
@@ -379,7 +380,7 @@ TEST_P(LandingTest, LandsAtTheNextTick) {
   AdvanceTestClock(1);
   DropCapsule();
 
-  EXPECT_EQ(BoardText(playfield, 3), Picture(c.before, c.links)) << "landed where it was";
+  EXPECT_EQ(BoardText(playfield, 3), BoardPicture(c.before, c.links)) << "landed where it was";
   EXPECT_EQ(playfield.pieceColumn, 4) << "the match pass ran and spawned the next capsule";
   EXPECT_EQ(playfield.pieceRow, 1);
 }
@@ -420,7 +421,8 @@ TEST_F(CapsuleTest, MovedOffItsRestBeforeTheTickFallsOn) {
 
   DropCapsule();
 
-  EXPECT_EQ(BoardText(playfield, 4), Picture({"........", "...R....", "..bB....", "........"}));
+  EXPECT_EQ(BoardText(playfield, 4),
+            BoardPicture({"........", "...R....", "..bB....", "........"}));
   EXPECT_EQ(playfield.pieceRow, 13);
 }
 
@@ -437,7 +439,7 @@ TEST_F(CapsuleTest, ImpossibleOrientationIsReported) {
 
   EXPECT_EQ(TakeShownErrors(),
             (Rows{"bad case statement", "bad case statement", "bad case statement"}));
-  EXPECT_EQ(BoardText(playfield, 2), Picture(board));
+  EXPECT_EQ(BoardText(playfield, 2), BoardPicture(board));
   EXPECT_EQ(playfield.pieceColumn, 2);
 }
 

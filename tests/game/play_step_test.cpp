@@ -8,6 +8,7 @@
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "platform/report.h"
+#include "platform/test_hooks.h"
 #include "tests/game/board_support.h"
 #include "tests/game/rules_support.h"
 
@@ -264,7 +265,7 @@ TEST_F(PlayStepTest, TwoAttacksDropOneAfterTheOther) {
     AdvanceTestClock(51);
   }
   EXPECT_EQ(playfield.pieceColumn, 4) << "the next capsule spawns once both have settled";
-  EXPECT_EQ(BoardText(playfield, 2), Picture({"R.B.....", "B.B.BBB."}));
+  EXPECT_EQ(BoardText(playfield, 2), BoardPicture({"R.B.....", "B.B.BBB."}));
 }
 
 // The drain comes before the board: an attack drained in the step of the final

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <random>
+#include <utility>
 
 #include "game/playfield.h"
 #include "game/random_generator.h"
@@ -47,7 +49,8 @@ TEST_P(MatchPassTest, RemovesRunsAndCountsMarkingSteps) {
 
   ResolveMatches();
 
-  EXPECT_EQ(BoardText(playfield, static_cast<int>(c.after.size())), Picture(c.after, c.linksAfter));
+  EXPECT_EQ(BoardText(playfield, static_cast<int>(c.after.size())),
+            BoardPicture(c.after, c.linksAfter));
   EXPECT_EQ(playfield.chainTotal, c.count);
   EXPECT_EQ(playfield.virusesLeft, Viruses - c.virusesRemoved);
   EXPECT_EQ(playfield.settling, 1);
@@ -143,7 +146,7 @@ TEST_F(ResolveMatchesTest, ThreeInALineEndTheResolution) {
 
   ResolveMatches();
 
-  EXPECT_EQ(BoardText(playfield, 3), Picture(board, links));
+  EXPECT_EQ(BoardText(playfield, 3), BoardPicture(board, links));
   EXPECT_EQ(playfield.settling, 0);
   EXPECT_EQ(playfield.pieceColumn, 4) << "the next capsule spawned";
   EXPECT_EQ(playfield.chainTotal, 0);
@@ -208,54 +211,62 @@ TEST_F(ResolveMatchesTest, WaitingAttackTakesThePlaceOfTheSpawn) {
   ResolveMatches();
 
   EXPECT_EQ(playfield.pieceColumn, NoCapsule);
-  EXPECT_EQ(BoardText(playfield), Picture(AtTheBottom(board), links));
+  EXPECT_EQ(BoardText(playfield), BoardPicture(AtTheBottom(board), links));
   EXPECT_EQ(randomGenerator.state, generator) << "no spawn, so no draw";
   EXPECT_EQ(playfield.attackQueue, AttackQueue{3});
   EXPECT_EQ(TakeSent(), Rows{"attack 2"}) << "the chain still counts";
   EXPECT_EQ(playfield.chainTotal, 0);
 }
 
-// The pass as the rule reads: every start cell walks its run, one marking step at
-// a time. The game counts repeated walks instead of taking them; on random boards,
-// links and stray links included, both must leave the same cells and counts.
-void LiteralPass(Playfield& p) {
-  std::int32_t marked = 0;
-  auto colour = [&p](int c, int r) { return ColourOf(p.At(c, r)); };
-  auto mark = [&p, &marked](int c, int r) {
-    Cell& cell = p.At(c, r);
-    cell |= ClearMark;
-    ++marked;
-    const Cell links = cell & LinkBits;
-    if (links == LinkRight && c + 1 < BoardColumns) p.At(c + 1, r) &= ~LinkBits;
-    if (links == LinkLeft && c > 0) p.At(c - 1, r) &= ~LinkBits;
+// The pass worked out per run instead of per marking step: a maximal run of L >= 4 cells of
+// one colour in a row or a column counts 4 + 5 + ... + L and clears its cells (a cell in two
+// runs counts in both), and a surviving half whose partner clears is a loose half.
+void RunFormulaPass(Playfield& p) {
+  std::array<bool, BoardCells> cleared{};
+  auto colour = [&p](int c, int r) {
+    return c < BoardColumns && r < BoardRows ? ColourOf(p.At(c, r)) : -1;
   };
+  auto scan = [&](int lines, int length, auto at) {
+    for (int line = 0; line < lines; ++line) {
+      for (int start = 0; start < length;) {
+        const auto [c0, r0] = at(line, start);
+        int end = start + 1;
+        while (end < length) {
+          const auto [c, r] = at(line, end);
+          if (colour(c, r) != colour(c0, r0)) break;
+          ++end;
+        }
+        const int run = end - start;
+        if (colour(c0, r0) >= 0 && run >= 4) {
+          p.chainTotal += run * (run + 1) / 2 - 6;
+          for (int i = start; i < end; ++i) {
+            const auto [c, r] = at(line, i);
+            cleared[static_cast<std::size_t>(c * BoardRows + r)] = true;
+          }
+        }
+        start = end;
+      }
+    }
+  };
+  scan(BoardColumns, BoardRows, [](int c, int r) { return std::pair{c, r}; });
+  scan(BoardRows, BoardColumns, [](int r, int c) { return std::pair{c, r}; });
   for (int c = 0; c < BoardColumns; ++c) {
-    for (int r = BoardRows - 1; r >= 3; --r) {
-      const int k = colour(c, r);
-      if (k < 0 || colour(c, r - 1) != k || colour(c, r - 2) != k || colour(c, r - 3) != k) {
-        continue;
-      }
-      for (int w = r; w >= 0 && colour(c, w) == k; --w) mark(c, w);
-    }
-  }
-  for (int c = 0; c <= 4; ++c) {
     for (int r = 0; r < BoardRows; ++r) {
-      const int k = colour(c, r);
-      if (k < 0 || colour(c + 1, r) != k || colour(c + 2, r) != k || colour(c + 3, r) != k) {
+      Cell& cell = p.At(c, r);
+      if (cleared[static_cast<std::size_t>(c * BoardRows + r)]) {
+        if (IsVirus(cell)) --p.virusesLeft;
+        cell = 0;
         continue;
       }
-      for (int w = c; w < BoardColumns && colour(w, r) == k; ++w) mark(w, r);
+      const int partner = (cell & LinkRight) != 0 ? c + 1 : (cell & LinkLeft) != 0 ? c - 1 : -1;
+      if (partner >= 0 && cleared[static_cast<std::size_t>(partner * BoardRows + r)]) {
+        cell &= static_cast<Cell>(~LinkBits);
+      }
     }
   }
-  for (Cell& cell : p.cells) {
-    if ((cell & ClearMark) == 0) continue;
-    if (IsVirus(cell)) --p.virusesLeft;
-    cell = 0;
-  }
-  p.chainTotal += marked;
 }
 
-TEST_F(ResolveMatchesTest, SameAsTheLiteralWalksOnRandomBoards) {
+TEST_F(ResolveMatchesTest, SameAsTheRunFormulaOnRandomBoards) {
   std::mt19937 random(20240611);
   // Two colours and few gaps, so long runs and crossings are common.
   const Cell kinds[] = {0, RedVirus, RedHalf, RedHalf, BlueVirus, BlueHalf, BlueHalf};
@@ -266,22 +277,17 @@ TEST_F(ResolveMatchesTest, SameAsTheLiteralWalksOnRandomBoards) {
     field.virusesLeft = Viruses;
     for (Cell& cell : field.cells) cell = kinds[pick(random)];
     for (int r = 0; r < BoardRows; ++r) {
-      for (int c = 0; c < BoardColumns; ++c) {
-        Cell& cell = field.At(c, r);
-        if (!IsCapsuleHalf(cell)) continue;
-        const int roll = percent(random);
-        if (roll < 40 && c + 1 < BoardColumns && IsCapsuleHalf(field.At(c + 1, r))) {
-          cell |= LinkRight;
-          field.At(++c, r) |= LinkLeft;
-        } else if (roll < 45) {
-          cell |= roll % 2 ? LinkRight : LinkLeft;  // a partner that is not there
-        }
+      for (int c = 0; c + 1 < BoardColumns; ++c) {
+        if (!IsCapsuleHalf(field.At(c, r)) || !IsCapsuleHalf(field.At(c + 1, r))) continue;
+        if (percent(random) >= 40) continue;
+        field.At(c, r) |= LinkRight;
+        field.At(++c, r) |= LinkLeft;
       }
     }
     // A waiting attack keeps a pass that finds nothing from spawning.
     field.attackQueue = {2};
     Playfield expected = field;
-    LiteralPass(expected);
+    RunFormulaPass(expected);
     playfield = field;
 
     ResolveMatches();

@@ -16,7 +16,9 @@
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "platform/report.h"
+#include "platform/test_hooks.h"
 #include "tests/loopback_socket.h"
+#include "tests/support/program_state.h"
 
 namespace medivox {
 
@@ -64,11 +66,8 @@ std::string Describe(const MatchMessage& message) {
 }
 
 void RulesTest::SetUp() {
-  playfield = Playfield{};
-  ruleState = RuleState{};
-  randomGenerator = RandomGenerator{};
+  test::ResetProgramState();
   GameScreen = Playing;
-  AnimFrame = 0;
   SetTestClock(StartTime);
 
   ReleaseAllKeys();

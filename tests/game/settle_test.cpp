@@ -3,6 +3,7 @@
 #include "game/playfield.h"
 #include "game/rules.h"
 #include "platform/clock.h"
+#include "platform/test_hooks.h"
 #include "tests/game/board_support.h"
 #include "tests/game/rules_support.h"
 
@@ -56,7 +57,8 @@ TEST_P(SettleTickTest, MovesLooseHalvesOneRow) {
 
   SettleTick();
 
-  EXPECT_EQ(BoardText(playfield, static_cast<int>(c.after.size())), Picture(c.after, c.linksAfter));
+  EXPECT_EQ(BoardText(playfield, static_cast<int>(c.after.size())),
+            BoardPicture(c.after, c.linksAfter));
   EXPECT_EQ(playfield.settling, c.moved ? 1 : 0);
   EXPECT_EQ(PassRan(), !c.moved) << "a match pass runs exactly when nothing moved";
 }
@@ -158,7 +160,7 @@ TEST_F(SettleTest, TickAtRestRunsExactlyOnePass) {
   SettleTick();
 
   EXPECT_EQ(BoardText(playfield, 5),
-            Picture({"..Y.....", "........", "........", "........", "........"}))
+            BoardPicture({"..Y.....", "........", "........", "........", "........"}))
       << "the half above falls only at the next tick";
   EXPECT_EQ(playfield.chainTotal, 4);
   EXPECT_EQ(playfield.settling, 1);
@@ -181,7 +183,7 @@ TEST_F(SettleTest, ChainAcrossTwoPassesSendsAnAttack) {
   // Pass (four blue), five ticks of falling, pass (four red), the final pass.
   EXPECT_EQ(ticks, 8);
   EXPECT_EQ(BoardText(playfield, 6),
-            Picture({"........", "........", "........", "........", "........", "........"}));
+            BoardPicture({"........", "........", "........", "........", "........", "........"}));
   EXPECT_EQ(playfield.virusesLeft, 18 - 7);
   EXPECT_EQ(TakeSounds(), (Rows{"clear", "clear", "attack"}));
   EXPECT_EQ(TakeSent(), Rows{"attack 2"});

@@ -3,16 +3,14 @@
 #include "game/playfield.h"
 #include "game/random_generator.h"
 #include "tests/game/board_support.h"
+#include "tests/support/program_state.h"
 
 namespace medivox {
 namespace {
 
 class SetupTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    randomGenerator = RandomGenerator{};
-    playfield = Playfield{};
-  }
+  void SetUp() override { test::ResetProgramState(); }
 };
 
 TEST_F(SetupTest, FreshGameHoldsEighteenVirusesAndACapsule) {

@@ -8,6 +8,7 @@
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "platform/report.h"
+#include "platform/test_hooks.h"
 #include "tests/game/board_support.h"
 #include "tests/game/rules_support.h"
 
@@ -70,7 +71,7 @@ TEST_F(WholeGameTest, ChainThenClearToAWin) {
   // The step that declares the win still runs the board: the red half left
   // over from the last capsule has fallen one row.
   EXPECT_EQ(BoardText(playfield, 5),
-            Picture({"........", "......R.", "........", "........", "........"}));
+            BoardPicture({"........", "......R.", "........", "........", "........"}));
 }
 
 // The board the unseeded generator sets up, Down held from the start and no
@@ -88,9 +89,9 @@ TEST_F(WholeGameTest, PileUpToALoss) {
   EXPECT_EQ(playfield.virusesLeft, 18);
   // The seventh capsule (blue over yellow) was placed over the top of the pile.
   EXPECT_EQ(BoardText(playfield),
-            Picture({"....B...", "....Y...", "....R...", "....B...", "....B...", "....B...",
-                     "....Y...", "....Y...", "....R...", "...rR.b.", "...yB...", "...br...",
-                     "bbrb.b..", "..y.ry..", "yb..b.rr"}));
+            BoardPicture({"....B...", "....Y...", "....R...", "....B...", "....B...", "....B...",
+                          "....Y...", "....Y...", "....R...", "...rR.b.", "...yB...", "...br...",
+                          "bbrb.b..", "..y.ry..", "yb..b.rr"}));
 }
 
 }  // namespace

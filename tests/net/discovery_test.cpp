@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "game/random_generator.h"
 #include "net_support.h"
 #include "platform/clock.h"
 #include "platform/report.h"
+#include "platform/test_hooks.h"
 
 #if defined(__SANITIZE_THREAD__)
 extern "C" void __tsan_ignore_thread_begin();
@@ -32,7 +32,6 @@ class DiscoveryTest : public ::testing::Test {
   void TearDown() override {
     ResetSession(netSession);
     RecordReportsForTest(false);
-    randomGenerator.state = 1;
   }
 };
 
@@ -78,7 +77,7 @@ TEST_F(HostTest, AcceptsTheTokenAndAnswersWithTheClockAsSeed) {
     EXPECT_EQ(ntohs(answer->from.sin_port), DiscoveryPort);
     ASSERT_TRUE(WaitForOpponent(netSession));
     EXPECT_TRUE(SameEndpoint(netSession.peerAddress, joiner.address()));
-    EXPECT_EQ(randomGenerator.state, c.clock);
+    EXPECT_EQ(netSession.seed, c.clock);
     EXPECT_EQ(TakeDebugOutput(), Lines{"joined game at 127.0.0.1\n"});
     EXPECT_EQ(TakeShownErrors(), Lines{});
     // The listener ends after its one answer: a second request goes unanswered.
@@ -178,14 +177,13 @@ TEST_F(HostTest, HostAndJoinerEndWithEachOthersAddressAndExchangeMessages) {
   ASSERT_TRUE(JoinFromTheHostsProcess(joiner, Loopback(DiscoveryPort)));
   ASSERT_TRUE(WaitForOpponent(netSession));
 
-  sockaddr_in joinerLocal{};
-  socklen_t length = sizeof joinerLocal;
-  ::getsockname(joiner.udpSocket, reinterpret_cast<sockaddr*>(&joinerLocal), &length);
+  const sockaddr_in joinerLocal = LocalAddress(joiner.udpSocket);
   EXPECT_TRUE(SameEndpoint(joiner.peerAddress, Loopback(DiscoveryPort)))
       << Describe(joiner.peerAddress);
   EXPECT_TRUE(SameEndpoint(netSession.peerAddress, Loopback(ntohs(joinerLocal.sin_port))))
       << Describe(netSession.peerAddress);
-  EXPECT_EQ(randomGenerator.state, 0xF0000000u);
+  EXPECT_EQ(netSession.seed, 0xF0000000u);
+  EXPECT_EQ(joiner.seed, 0xF0000000u);
   EXPECT_EQ(TakeDebugOutput(), (Lines{"joined game at 127.0.0.1\n",
                                       "joined game at 127.0.0.1 with seed -268435456\n"}));
 
@@ -248,11 +246,10 @@ TEST_F(JoinTest, ReadsTheSeedAfterTheToken) {
     SCOPED_TRACE(c.answer);
     ResetSession(netSession);
     OpenSocket();
-    randomGenerator.state = 1;
     bool joined = false;
     EXPECT_EQ(JoinAgainst({c.answer}, joined), "RkwpzRkq");
     ASSERT_TRUE(joined);
-    EXPECT_EQ(randomGenerator.state, c.state);
+    EXPECT_EQ(netSession.seed, c.state);
     EXPECT_TRUE(SameEndpoint(netSession.peerAddress, host_.address()));
     EXPECT_EQ(TakeDebugOutput(), Lines{"joined game at 127.0.0.1 with seed " +
                                        std::to_string(static_cast<std::int32_t>(c.state)) + "\n"});
@@ -266,7 +263,7 @@ TEST_F(JoinTest, KeepsWaitingPastDatagramsThatAreNotTheAnswer) {
   // A fragment after a longer datagram is read on its own, not with the other's leftover bytes.
   JoinAgainst({"RkwpzRkx1", "XkwpzRkq7", "R", "RkwpzRkq42"}, joined);
   ASSERT_TRUE(joined);
-  EXPECT_EQ(randomGenerator.state, 42u);
+  EXPECT_EQ(netSession.seed, 42u);
 }
 
 TEST_F(JoinTest, NoAnswerMeansFalseAfterOneSecond) {
@@ -279,7 +276,7 @@ TEST_F(JoinTest, NoAnswerMeansFalseAfterOneSecond) {
   EXPECT_GE(waited, 999ms);
   EXPECT_LT(waited, 2500ms);
   EXPECT_EQ(netSession.peerAddress.sin_family, 0);
-  EXPECT_EQ(randomGenerator.state, 1u);
+  EXPECT_EQ(netSession.seed, 0u);
   EXPECT_EQ(TakeDebugOutput(), Lines{});
   EXPECT_EQ(TakeShownErrors(), Lines{});
 }

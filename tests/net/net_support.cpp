@@ -9,20 +9,18 @@
 #include <stdexcept>
 
 #include "platform/clock.h"
+#include "platform/test_hooks.h"
 
 namespace medivox {
 
-sockaddr_in Loopback(std::uint16_t port) { return Ipv4Address(INADDR_LOOPBACK, port); }
+sockaddr_in Loopback(std::uint16_t port) {
+  return Ipv4Address(INADDR_LOOPBACK, port);
+}
 
 std::string Describe(const sockaddr_in& address) {
   std::array<char, INET_ADDRSTRLEN> text{};
   ::inet_ntop(AF_INET, &address.sin_addr, text.data(), text.size());
   return std::string(text.data()) + ":" + std::to_string(ntohs(address.sin_port));
-}
-
-bool SameEndpoint(const sockaddr_in& a, const sockaddr_in& b) {
-  return a.sin_family == b.sin_family && a.sin_port == b.sin_port &&
-         a.sin_addr.s_addr == b.sin_addr.s_addr;
 }
 
 UdpPeer::UdpPeer() {
@@ -69,18 +67,17 @@ void ResetSession(NetSession& session) {
   CloseSocket(session);
   session.inboundQueue.clear();
   session.peerAddress = {};
+  session.seed = 0;
   session.opponentJoined.store(0);
 }
 
 sockaddr_in BindToLoopback(NetSession& session) {
   const sockaddr_in any = Loopback(0);
-  if (::bind(session.udpSocket, reinterpret_cast<const sockaddr*>(&any), sizeof any) != 0) {
+  if (::bind(static_cast<int>(session.udpSocket), reinterpret_cast<const sockaddr*>(&any),
+             sizeof any) != 0) {
     throw std::runtime_error("bind");
   }
-  sockaddr_in bound{};
-  socklen_t length = sizeof bound;
-  ::getsockname(session.udpSocket, reinterpret_cast<sockaddr*>(&bound), &length);
-  return bound;
+  return LocalAddress(session.udpSocket);
 }
 
 void ReceiveUntil(NetSession& session, std::size_t count) {

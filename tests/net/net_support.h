@@ -1,7 +1,5 @@
 #pragma once
 
-#include <netinet/in.h>
-
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -20,7 +18,6 @@ using namespace std::chrono_literals;
 
 sockaddr_in Loopback(std::uint16_t port);
 std::string Describe(const sockaddr_in& address);
-bool SameEndpoint(const sockaddr_in& a, const sockaddr_in& b);
 
 // A plain UDP socket on 127.0.0.1 playing the other side, or a stranger.
 class UdpPeer {

@@ -3,6 +3,7 @@
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
+#include "platform/test_hooks.h"
 
 namespace medivox {
 namespace {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/sdl_window_internal.h"
+#include "platform/test_hooks.h"
 #include "platform/window.h"
 #include "tests/platform/platform_test_support.h"
 

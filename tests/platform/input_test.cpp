@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/report.h"
+#include "platform/test_hooks.h"
 #include "platform/window.h"
 
 namespace medivox {

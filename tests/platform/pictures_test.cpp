@@ -7,6 +7,7 @@
 #include <random>
 
 #include "platform/graphics.h"
+#include "platform/test_hooks.h"
 #include "platform/window.h"
 #include "tests/platform/platform_test_support.h"
 

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "platform/graphics.h"
+#include "platform/test_hooks.h"
 
 namespace medivox::test {
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/pictures.h"
+#include "platform/test_hooks.h"
 #include "platform/window.h"
 
 namespace medivox::test {

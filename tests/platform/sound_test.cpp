@@ -6,12 +6,11 @@
 #include <map>
 #include <thread>
 
-#include "game/random_generator.h"
 #include "platform/audio.h"
 #include "platform/channel_picker.h"
-#include "platform/mp3_check.h"
 #include "platform/report.h"
 #include "platform/sound_bank.h"
+#include "platform/test_hooks.h"
 #include "tests/platform/platform_test_support.h"
 
 namespace medivox {
@@ -48,29 +47,18 @@ class FakeAudio final : public AudioBackend {
   void Free() override { ++frees; }
 };
 
-// The generator state whose next draw is r.
-std::uint32_t StateBefore(int r) {
-  std::uint32_t inverse = 214013u;  // odd, so it has an inverse modulo 2^32
-  for (int i = 0; i < 5; ++i) inverse *= 2u - 214013u * inverse;
-  const std::uint32_t after = static_cast<std::uint32_t>(r) << 16;
-  return (after - 2531011u) * inverse;
-}
-
 class SoundBankTest : public ::testing::Test {
  protected:
   void SetUp() override {
     RecordReportsForTest(true);
     soundBank = SoundBank{};
-    savedGenerator_ = randomGenerator;
   }
   void TearDown() override {
     soundBank.Release();
-    randomGenerator = savedGenerator_;
     RecordReportsForTest(false);
   }
   TempWorkingFolder folder_;
   FakeAudio audio_;
-  RandomGenerator savedGenerator_;
 };
 
 TEST_F(SoundBankTest, LoadsTheFiveSamplesInOrderAndSkipsMissingOnes) {
@@ -118,110 +106,33 @@ TEST_F(SoundBankTest, ReleaseWithoutInitIsSafe) {
   EXPECT_EQ(audio_.frees, 1);
 }
 
-TEST_F(SoundBankTest, MusicPickIsRModNOverNamesInByteOrder) {
+TEST_F(SoundBankTest, TracksAreTheMp3FilesInByteOrder) {
+  EXPECT_EQ(MusicTracks(), std::vector<std::string>{});  // no folder
+  std::filesystem::create_directories("media/mp3");
+  EXPECT_EQ(MusicTracks(), std::vector<std::string>{});
   for (const char* name : {"b.mp3", "B.mp3", "c.MP3", "a.mp3.txt", "notes.txt"}) {
     test::WriteBytes(std::filesystem::path("media/mp3") / name, {1});
   }
   std::filesystem::create_directories("media/mp3/folder.mp3");
-  // Byte order: "B.mp3" < "b.mp3" < "c.MP3"; 41 mod 3 = 2.
-  struct Case {
-    int r;
-    const char* expected;
-  };
-  for (const Case& c : {Case{41, "media\\mp3\\c.MP3"}, Case{0, "media\\mp3\\B.mp3"},
-                        Case{32767, "media\\mp3\\b.mp3"}}) {
-    audio_.streams.clear();
-    soundBank.Init(&audio_);
-    randomGenerator.state = StateBefore(c.r);
-    StartMusic();
-    EXPECT_EQ(randomGenerator.state, static_cast<std::uint32_t>(c.r) << 16);  // one draw
-    EXPECT_EQ(audio_.streams, std::vector<std::string>{c.expected});
-    EXPECT_EQ(soundBank.music, 7u);
-    EXPECT_EQ(audio_.playedStreams.back(), 7u);
-  }
-  EXPECT_TRUE(TakeShownErrors().empty());
-}
-
-TEST_F(SoundBankTest, NoTrackMeansNoDrawAndNoMessage) {
-  soundBank.Init(&audio_);
-  for (bool makeFolder : {false, true}) {
-    if (makeFolder) std::filesystem::create_directories("media/mp3");
-    const std::uint32_t before = randomGenerator.state;
-    StartMusic();
-    EXPECT_EQ(randomGenerator.state, before);
-    EXPECT_TRUE(audio_.streams.empty());
-    EXPECT_EQ(soundBank.music, 0u);
-  }
-  EXPECT_TRUE(TakeShownErrors().empty());
+  EXPECT_EQ(MusicTracks(), (std::vector<std::string>{"media\\mp3\\B.mp3", "media\\mp3\\b.mp3",
+                                                     "media\\mp3\\c.MP3"}));
 }
 
 TEST_F(SoundBankTest, OnlyARejectedFormatIsReported) {
-  test::WriteBytes("media/mp3/song.mp3", {1});
   audio_.rejectStreams = true;
   soundBank.Init(&audio_);
-  StartMusic();
+  StartMusic("media\\mp3\\song.mp3");
   EXPECT_TRUE(TakeShownErrors().empty());
   audio_.formatError = true;
-  StartMusic();
+  StartMusic("media\\mp3\\song.mp3");
   EXPECT_EQ(TakeShownErrors(),
             std::vector<std::string>{"media\\mp3\\song.mp3 is in an invalid mp3 format"});
   EXPECT_TRUE(audio_.playedStreams.empty());
-  // Without any sound the track is still drawn, so both players' boards agree.
-  soundBank = SoundBank{};
-  const std::uint32_t before = randomGenerator.state;
-  StartMusic();
-  EXPECT_NE(randomGenerator.state, before);
+  StartMusic("");  // no track at all
+  EXPECT_EQ(audio_.streams.size(), 2u);
   EXPECT_TRUE(TakeShownErrors().empty());
 }
 
-TEST(ChannelPicker, FreeChannelOfTheGroupElseTheEarliestStarted) {
-  static bool busy[ChannelPicker::Channels];
-  std::fill(std::begin(busy), std::end(busy), false);
-  const ChannelPicker::BusyTest isBusy = [](int channel) { return busy[channel]; };
-  ChannelPicker picker;
-  struct Step {
-    int group;
-    int freed;  // a channel that stops before this play, or -1
-    int expected;
-  };
-  // Group 4 is channels 12 to 14; all plays come in the same instant.
-  const Step steps[] = {
-      {4, -1, 12}, {4, -1, 13}, {4, -1, 14}, {4, -1, 12}, {4, -1, 13},
-      {4, 14, 14}, {4, -1, 12}, {0, -1, 0},  {7, -1, 6},
-  };
-  for (const Step& step : steps) {
-    if (step.freed >= 0) busy[step.freed] = false;
-    const int channel = picker.Take(step.group, isBusy);
-    EXPECT_EQ(channel, step.expected) << "group " << step.group;
-    busy[channel] = true;
-  }
-}
-
-TEST(Mp3Check, TagOrFrameHeaderAtTheStart) {
-  struct Case {
-    std::vector<std::uint8_t> head;
-    bool mp3;
-  };
-  const Case cases[] = {
-      {{'I', 'D', '3', 3, 0, 0, 0, 0, 0, 0}, true},
-      {{0xFF, 0xFB, 0x90, 0x00}, true},   // MPEG-1 layer III
-      {{0xFF, 0xF3, 0x48, 0xC4}, true},   // MPEG-2 layer III
-      {{0xFF, 0xFB, 0xF0, 0x00}, false},  // bad bit rate
-      {{0xFF, 0xFB, 0x9C, 0x00}, false},  // bad sample rate
-      {{0xFF, 0xE9, 0x90, 0x00}, false},  // reserved version
-      {{0xFF, 0xF9, 0x90, 0x00}, false},  // reserved layer
-      {{'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A'}, false},
-      {{'I', 'D'}, false},
-      {{}, false},
-  };
-  for (const Case& c : cases) EXPECT_EQ(LooksLikeMp3(c.head.data(), c.head.size()), c.mp3);
-  TempWorkingFolder folder;
-  EXPECT_EQ(CheckMp3File("nothing.mp3"), Mp3Check::Unreadable);
-  test::WriteBytes("text.mp3", {'h', 'e', 'l', 'l', 'o'});
-  EXPECT_EQ(CheckMp3File("text.mp3"), Mp3Check::NotMp3);
-}
-
-// The bank over the real mixer, on SDL's dummy sound device.
 class MixerTest : public SoundBankTest {
  protected:
   static void MakeMedia() {
@@ -262,15 +173,27 @@ TEST_F(MixerTest, MissingWavIsASilentSlot) {
 TEST_F(MixerTest, MusicPlaysAndANonMp3IsReportedWithItsPath) {
   test::WriteSilentMp3("media/mp3/a.mp3", 40);
   soundBank.Init(MixerAudio());
-  StartMusic();
+  StartMusic("media\\mp3\\a.mp3");
   EXPECT_NE(soundBank.music, 0u);
   EXPECT_TRUE(TakeShownErrors().empty());
   soundBank.Release();
 
-  std::filesystem::remove("media/mp3/a.mp3");
+  // Bytes before the first frame (a stray tag, say) are the decoder's to skip, not an error.
+  test::WriteSilentMp3("media/mp3/late.mp3", 40);
+  std::vector<std::uint8_t> late = test::ReadBytes("media/mp3/late.mp3");
+  late.insert(late.begin(), 300, 0x55);
+  test::WriteBytes("media/mp3/late.mp3", late);
+  soundBank.Init(MixerAudio());
+  StartMusic("media\\mp3\\late.mp3");
+  EXPECT_NE(soundBank.music, 0u);
+  EXPECT_TRUE(TakeShownErrors().empty());
+  soundBank.Release();
+
   test::WriteBytes("media/mp3/b.mp3", {'n', 'o', 't', ' ', 'm', 'u', 's', 'i', 'c'});
   soundBank.Init(MixerAudio());
-  StartMusic();
+  StartMusic("media\\mp3\\missing.mp3");
+  EXPECT_TRUE(TakeShownErrors().empty());
+  StartMusic("media\\mp3\\b.mp3");
   EXPECT_EQ(soundBank.music, 0u);
   EXPECT_EQ(TakeShownErrors(),
             std::vector<std::string>{"media\\mp3\\b.mp3 is in an invalid mp3 format"});
@@ -291,7 +214,7 @@ TEST_F(MixerTest, NoSoundDeviceLeavesTheGameRunningSilently) {
   EXPECT_EQ(TakeShownErrors(), std::vector<std::string>{"couldn't start sound"});
   for (std::uint32_t sample : soundBank.samples) EXPECT_EQ(sample, 0u);
   soundBank.Play(SoundClear);
-  StartMusic();  // the failure to make a stream is not the format error
+  StartMusic("media\\mp3\\b.mp3");  // the failure to make a stream is not the format error
   EXPECT_EQ(soundBank.music, 0u);
   EXPECT_TRUE(TakeShownErrors().empty());
   soundBank.Release();

@@ -7,7 +7,6 @@
 #include <string>
 #include <thread>
 
-#include "game/random_generator.h"
 #include "net/net_session.h"
 #include "platform/report.h"
 
@@ -34,7 +33,7 @@ bool MessageArrived() {
 }
 
 void PrintSeed() {
-  std::printf("seed %d\n", static_cast<std::int32_t>(medivox::randomGenerator.state));
+  std::printf("seed %d\n", static_cast<std::int32_t>(netSession.seed));
   std::fflush(stdout);
 }
 

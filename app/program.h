@@ -1,8 +1,15 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 namespace medivox {
 
 struct GameWindow;
+
+// One track by one draw from the shared generator (r mod the number of tracks); no draw
+// and an empty name when there is none.
+std::string PickMusicTrack(const std::vector<std::string>& tracks);
 
 // 1 when the program can run, 0 when the graphics device was not created.
 int StartUp(GameWindow* window);

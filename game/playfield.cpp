@@ -1,4 +1,5 @@
 #include "game/playfield.h"
+
 #include "game/random_generator.h"
 
 namespace medivox {
@@ -8,12 +9,16 @@ Playfield playfield;
 namespace {
 constexpr int VirusCount = 18;
 constexpr int SpawnColumn = 4;
+}  // namespace
+
 void UnlinkPartner(Playfield& p, int column, int row) {
   const Cell links = p.At(column, row) & LinkBits;
-  if (links == LinkRight) p.At(column + 1, row) &= static_cast<Cell>(~LinkBits);
-  if (links == LinkLeft) p.At(column - 1, row) &= static_cast<Cell>(~LinkBits);
+  if (links == LinkRight && column + 1 < BoardColumns) {
+    p.At(column + 1, row) &= static_cast<Cell>(~LinkBits);
+  } else if (links == LinkLeft && column > 0) {
+    p.At(column - 1, row) &= static_cast<Cell>(~LinkBits);
+  }
 }
-}  // namespace
 
 void SetupGame() {
   Playfield& p = playfield;

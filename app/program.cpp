@@ -1,8 +1,12 @@
-#include "app/frame.h"
+#include "app/program.h"
+
+#include <string>
+#include <vector>
 
 #include "app/drawing.h"
 #include "app/screens.h"
 #include "game/playfield.h"
+#include "game/random_generator.h"
 #include "game/screen_state.h"
 #include "net/net_session.h"
 #include "platform/audio.h"
@@ -15,6 +19,11 @@
 
 namespace medivox {
 
+std::string PickMusicTrack(const std::vector<std::string>& tracks) {
+  if (tracks.empty()) return {};
+  return tracks[static_cast<unsigned>(rand()) % tracks.size()];
+}
+
 int StartUp(GameWindow* window) {
   if (CreateGraphics(window) != 0) {
     ShowErrorBox("Device could not be created");
@@ -25,10 +34,12 @@ int StartUp(GameWindow* window) {
   SetBlendState();
   mouseDevice.MoveTo(100, 100);
   soundBank.Init(MixerAudio());
-  StartMusic();
   OpenSocket();
   GameScreen = Intro;
   LoadTextures();
+  // The run's first draws from the shared generator: the music's (even without sound),
+  // then the board's. Another player's program draws the same way.
+  StartMusic(PickMusicTrack(MusicTracks()));
   SetupGame();
   return 1;
 }

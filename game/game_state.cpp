@@ -1,0 +1,23 @@
+#include "game/game_state.h"
+
+#include "game/playfield.h"
+#include "game/random_generator.h"
+#include "game/rule_state.h"
+#include "game/screen_state.h"
+
+namespace medivox {
+
+void ResetGameStateKeepingGenerator() {
+  playfield = Playfield{};
+  ruleState = RuleState{};
+  screenFlow = ScreenFlowState{};
+  GameScreen = Waiting;
+  AnimFrame = 0;
+}
+
+void ResetGameState() {
+  ResetGameStateKeepingGenerator();
+  randomGenerator = RandomGenerator{};
+}
+
+}  // namespace medivox

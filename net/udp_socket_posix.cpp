@@ -1,0 +1,68 @@
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "net/udp_socket.h"
+
+namespace medivox {
+
+namespace {
+int Fd(SocketHandle socket) {
+  return static_cast<int>(socket);
+}
+const sockaddr* AsSockaddr(const sockaddr_in& address) {
+  return reinterpret_cast<const sockaddr*>(&address);
+}
+}  // namespace
+
+bool StartSockets() {
+  return true;
+}
+void StopSockets() {}
+
+SocketHandle OpenUdpSocket() {
+  const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, IPPROTO_UDP);
+  if (fd < 0) return NoSocket;
+  const int on = 1;
+  (void)::setsockopt(fd, SOL_SOCKET, SO_BROADCAST, &on, sizeof on);
+  const int flags = ::fcntl(fd, F_GETFL, 0);
+  (void)::fcntl(fd, F_SETFL, (flags < 0 ? 0 : flags) | O_NONBLOCK);
+  return fd;
+}
+
+void CloseUdpSocket(SocketHandle socket) {
+  if (socket != NoSocket) (void)::close(Fd(socket));
+}
+
+bool BindUdpSocket(SocketHandle socket, std::uint16_t port) {
+  const sockaddr_in local = Ipv4Address(INADDR_ANY, port);
+  return ::bind(Fd(socket), AsSockaddr(local), sizeof local) == 0;
+}
+
+sockaddr_in LocalAddress(SocketHandle socket) {
+  sockaddr_in local{};
+  socklen_t length = sizeof local;
+  if (::getsockname(Fd(socket), reinterpret_cast<sockaddr*>(&local), &length) != 0) return {};
+  return local;
+}
+
+bool SendDatagram(SocketHandle socket, const void* bytes, std::size_t size,
+                  const sockaddr_in& to) {
+  return ::sendto(Fd(socket), bytes, size, 0, AsSockaddr(to), sizeof to) >= 0;
+}
+
+long ReceiveDatagram(SocketHandle socket, void* buffer, std::size_t capacity, sockaddr_in& from) {
+  socklen_t fromLength = sizeof from;
+  // MSG_TRUNC: the datagram's real length, so a longer one can be told from a fitting one.
+  const ssize_t length = ::recvfrom(Fd(socket), buffer, capacity, MSG_TRUNC | MSG_DONTWAIT,
+                                    reinterpret_cast<sockaddr*>(&from), &fromLength);
+  return length < 0 ? NothingWaiting : static_cast<long>(length);
+}
+
+void WaitForDatagram(SocketHandle socket, int milliseconds) {
+  pollfd waiting{Fd(socket), POLLIN, 0};
+  (void)::poll(&waiting, 1, milliseconds);
+}
+
+}  // namespace medivox
