@@ -26,8 +26,7 @@ bool BindUdpSocket(SocketHandle socket, std::uint16_t port);
 // The address and port the socket is bound to (port 0 before a bind or a send).
 sockaddr_in LocalAddress(SocketHandle socket);
 
-bool SendDatagram(SocketHandle socket, const void* bytes, std::size_t size,
-                  const sockaddr_in& to);
+bool SendDatagram(SocketHandle socket, const void* bytes, std::size_t size, const sockaddr_in& to);
 
 inline constexpr long NothingWaiting = -1;
 // Takes the next waiting datagram into the buffer. Returns its length, which is more than

@@ -47,8 +47,7 @@ sockaddr_in LocalAddress(SocketHandle socket) {
   return local;
 }
 
-bool SendDatagram(SocketHandle socket, const void* bytes, std::size_t size,
-                  const sockaddr_in& to) {
+bool SendDatagram(SocketHandle socket, const void* bytes, std::size_t size, const sockaddr_in& to) {
   return ::sendto(Fd(socket), bytes, size, 0, AsSockaddr(to), sizeof to) >= 0;
 }
 
