@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "app/screens.h"
 #include "game/playfield.h"
 #include "game/screen_state.h"
 #include "platform/graphics.h"
@@ -14,6 +15,9 @@ namespace {
 
 constexpr std::uint32_t White = 0xFFFFFFFF;
 constexpr std::uint32_t Black = 0xFF000000;
+// The veil over a paused game; the pause picture was made to sit on it.
+constexpr std::uint32_t PauseVeil = 0xA0101830;
+constexpr std::uint32_t ChoiceColour = 0xFFFFCC24;
 constexpr std::uint32_t ColourArgb[3] = {0xFFFF0000, 0xFF0000FF, 0xFFFFFF00};
 
 constexpr int BoardLeft = 270;
@@ -116,6 +120,40 @@ void DrawFinalScreen(int messageSlot, float left, float top, float right, float 
   DrawPicture(GenericBackground, 0, 0, 800, 600);
   DrawPicture(QuitPicture, 50, quitTop, 750, quitTop + 100);
   DrawPicture(messageSlot, left, top, right, bottom);
+  DrawPicture(AgainPicture, 150, 512, 650, 568);
+}
+
+// A frame of four bars around the area.
+void DrawFrameAround(float left, float top, float right, float bottom, std::uint32_t colour) {
+  constexpr float Width = 5;
+  DrawQuad(nullptr, left - Width, top - Width, right + Width, top, colour, 0);
+  DrawQuad(nullptr, left - Width, bottom, right + Width, bottom + Width, colour, 0);
+  DrawQuad(nullptr, left - Width, top, left, bottom, colour, 0);
+  DrawQuad(nullptr, right, top, right + Width, bottom, colour, 0);
+}
+
+void DrawMenu() {
+  DrawPicture(MenuBackground, 0, 0, 800, 600);
+  DrawPicture(SinglePicture, 140, 150, 660, 300);
+  DrawPicture(HostPicture, 315, 325, 485, 425);
+  DrawPicture(JoinPicture, 315, 450, 485, 550);
+  if (!screenFlow.menuChoiceShown) return;
+  constexpr float Buttons[MenuChoices][4] = {
+      {140, 150, 660, 300}, {315, 325, 485, 425}, {315, 450, 485, 550}};
+  const float* b = Buttons[screenFlow.menuChoice];
+  DrawFrameAround(b[0], b[1], b[2], b[3], ChoiceColour);
+}
+
+// What a player needs beside the board, and what stands over it while paused or asked.
+void DrawPlayExtras() {
+  DrawPicture(VirusesPanel, 38, 272, 192, 348);
+  if (screenFlow.versus) DrawPicture(VersusPicture, 622, 40, 750, 88);
+  if (screenFlow.paused) {
+    DrawQuad(nullptr, 0, 0, 800, 600, PauseVeil, 0);
+    DrawPicture(PausedPicture, 180, 215, 620, 385);
+  } else if (screenFlow.askingToLeave) {
+    DrawPicture(LeavePicture, 180, 215, 620, 385);
+  }
 }
 
 }  // namespace
@@ -145,13 +183,11 @@ void DrawScreen() {
       DrawVirus(RedVirus1, 652, 200, 128);
       break;
     case Menu:
-      DrawPicture(MenuBackground, 0, 0, 800, 600);
-      DrawPicture(SinglePicture, 140, 150, 660, 300);
-      DrawPicture(HostPicture, 315, 325, 485, 425);
-      DrawPicture(JoinPicture, 315, 450, 485, 550);
+      DrawMenu();
       break;
     case Playing:
       DrawPlayfield();
+      DrawPlayExtras();
       break;
     case NoGamesFound:
       DrawFinalScreen(NoGamesPicture, 110, 150, 690, 250, 350);
@@ -166,6 +202,7 @@ void DrawScreen() {
       ShowErrorBox("game state not handled");
       break;
   }
+  if (!PointerShown()) return;
   const Point pointer = mouseDevice.GetPosition();
   const auto x = static_cast<float>(pointer.x);
   const auto y = static_cast<float>(pointer.y);

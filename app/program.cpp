@@ -5,6 +5,7 @@
 
 #include "app/drawing.h"
 #include "app/screens.h"
+#include "app/settings.h"
 #include "game/playfield.h"
 #include "game/random_generator.h"
 #include "game/screen_state.h"
@@ -19,13 +20,31 @@
 
 namespace medivox {
 
+namespace {
+// The music's draw is the run's first; a match's board repeats it.
+std::size_t startTracks = 0;
+}  // namespace
+
 std::string PickMusicTrack(const std::vector<std::string>& tracks) {
   if (tracks.empty()) return {};
   return tracks[static_cast<unsigned>(rand()) % tracks.size()];
 }
 
+void SetUpStartBoard() {
+  randomGenerator = RandomGenerator{};
+  if (startTracks != 0) (void)rand();
+  SetupGame();
+}
+
 int StartUp(GameWindow* window) {
-  if (CreateGraphics(window) != 0) {
+  playerSettings = LoadSettings();
+  SetRememberedFullScreen(playerSettings.fullScreen);
+  const bool created = CreateGraphics(window) == 0;
+  if (RememberedFullScreen() != playerSettings.fullScreen) {
+    playerSettings.fullScreen = RememberedFullScreen();
+    SaveSettings(playerSettings);
+  }
+  if (!created) {
     ShowErrorBox("Device could not be created");
     return 0;
   }
@@ -34,12 +53,19 @@ int StartUp(GameWindow* window) {
   SetBlendState();
   mouseDevice.MoveTo(100, 100);
   soundBank.Init(MixerAudio());
+  if (playerSettings.muted) {
+    soundBank.SetVolumes(0, 0);
+  } else {
+    soundBank.SetVolumes(playerSettings.effectsVolume, playerSettings.musicVolume);
+  }
   OpenSocket();
   GameScreen = Intro;
   LoadTextures();
   // The run's first draws from the shared generator: the music's (even without sound),
   // then the board's. Another player's program draws the same way.
-  StartMusic(PickMusicTrack(MusicTracks()));
+  const std::vector<std::string> tracks = MusicTracks();
+  startTracks = tracks.size();
+  StartMusic(PickMusicTrack(tracks));
   SetupGame();
   return 1;
 }
@@ -47,7 +73,9 @@ int StartUp(GameWindow* window) {
 void MainLoop() {
   bool quit = false;
   while (!quit) {
-    quit = TakeWindowEvent() == WindowEvent::Quit;
+    const WindowEvent event = TakeWindowEvent();
+    quit = event == WindowEvent::Quit;
+    if (event == WindowEvent::FocusLost) NoteFocusLost();
     FlushQueuedErrorBoxes();
     soundBank.Update();
     UpdateFrame();

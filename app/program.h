@@ -11,6 +11,10 @@ struct GameWindow;
 // and an empty name when there is none.
 std::string PickMusicTrack(const std::vector<std::string>& tracks);
 
+// The board a fresh program sets up: the generator from its first state, the music's draw
+// (when there were tracks at start-up), then SetupGame. Every match starts from it.
+void SetUpStartBoard();
+
 // 1 when the program can run, 0 when the graphics device was not created.
 int StartUp(GameWindow* window);
 // Runs until the quit request; each pass: one window event, audio, update, draw.

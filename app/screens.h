@@ -4,14 +4,21 @@
 
 namespace medivox {
 
-// Hosting and joining reach the network; tests put stand-ins here.
+// Hosting, joining and starting the socket afresh reach the network; tests put stand-ins here.
 struct NetworkActions {
   void (*hostGame)();
   bool (*joinGame)();
+  void (*restartNetwork)();
 };
 extern NetworkActions networkActions;
 
 // One update of the whole program: animation, mouse, then the current screen.
 int UpdateFrame();
+
+// The window lost the focus: a single-player game pauses.
+void NoteFocusLost();
+
+// Whether the screen flow shows the drawn pointer (on menus, not in play).
+bool PointerShown();
 
 }  // namespace medivox

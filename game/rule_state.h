@@ -23,4 +23,7 @@ struct RuleState {
 // The program starts from RuleState{}; tests reset to it the same way.
 extern RuleState ruleState;
 
+// Every rule's timer moved on by the time a pause lasted, so no rule sees that time pass.
+void ShiftRuleTimers(std::uint32_t milliseconds);
+
 }  // namespace medivox

@@ -20,6 +20,8 @@ struct RuleTimer {
     stamp = timeGetTime();
   }
   void Restamp() { stamp = timeGetTime(); }
+  // Moves the stamp on, as if the time between had not passed (a pause).
+  void Shift(std::uint32_t milliseconds) { stamp += milliseconds; }
   bool AtLeast(std::uint32_t period) const { return timeGetTime() - stamp >= period; }
   bool MoreThan(std::uint32_t period) const { return timeGetTime() - stamp > period; }
 };

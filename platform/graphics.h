@@ -41,11 +41,28 @@ enum TextureSlotId : int {
   GenericBackground = 24,
   QuitPicture = 25,
   SinglePicture = 26,
-  TextureSlots = 27,
+  // Around the game: the way back to the menu, pause, leaving a match, the match badge and
+  // the viruses counter's panel.
+  AgainPicture = 27,
+  PausedPicture = 28,
+  LeavePicture = 29,
+  VersusPicture = 30,
+  VirusesPanel = 31,
+  TextureSlots = 32,
 };
 
-// Asks the full-screen question and makes the renderer; 0 on success.
+// The player's standing answer to the full-screen question: Ask asks it.
+enum class FullScreenChoice { Ask, Yes, No };
+// Set before CreateGraphics; after it, Yes or No when the player chose to be asked no more.
+void SetRememberedFullScreen(FullScreenChoice choice);
+FullScreenChoice RememberedFullScreen();
+
+// Asks the full-screen question (unless an answer is remembered) and makes the renderer;
+// 0 on success.
 std::int32_t CreateGraphics(GameWindow* window);
+// Switches between the 800x600 window and full screen while running; true when it now
+// shows full screen.
+bool ToggleFullScreen();
 void ReleaseGraphics();
 // The blend state the game fixes at start-up: source-alpha over.
 void SetBlendState();

@@ -12,6 +12,8 @@ struct GameWindow;
 // Sets up the keyboard, then the mouse, over the window; 0 when both came up.
 std::int32_t CreateInput(GameWindow* window);
 void ReleaseInput();
+// After the window went into or out of full screen: relative motion only in full screen.
+void RefreshPointerMode();
 
 // The key state the game sees from the system's state per scan code (indexed by USB
 // usage, as SDL's scan codes are): one byte per set-1 key code, bit 7 set = held.

@@ -11,7 +11,11 @@ int KeyboardDevice::Init(KeyStateSource source) {
 }
 
 bool KeyboardDevice::Read() {
-  return ready && device(keys);
+  if (!ready || !device(keys)) return false;
+  constexpr std::uint8_t Held = 0x80;
+  if (((keys[KeyUp] | keys[KeyX]) & Held) != 0) keys[KeyG] |= Held;
+  if ((keys[KeyZ] & Held) != 0) keys[KeyF] |= Held;
+  return true;
 }
 
 int KeyboardDevice::IsKeyDown(int code) {

@@ -7,17 +7,33 @@ namespace medivox {
 // Key codes are PC set-1 scan codes; extended keys are 0x80 | code.
 enum KeyCode : int {
   KeyEscape = 1,
+  KeyMinus = 12,
+  KeyEquals = 13,
   KeyQ = 16,
+  KeyY = 21,
   KeyO = 24,
   KeyP = 25,
+  KeyReturn = 28,
   KeyS = 31,
   KeyF = 33,
   KeyG = 34,
   KeyH = 35,
   KeyJ = 36,
-  KeyLeft = 203,
-  KeyRight = 205,
-  KeyDown = 208,
+  KeyZ = 44,
+  KeyX = 45,
+  KeyC = 46,
+  KeyN = 49,
+  KeyM = 50,
+  KeyLeftAlt = 56,
+  KeyKeypadMinus = 74,
+  KeyKeypadPlus = 78,
+  KeyF11 = 87,
+  KeyKeypadEnter = 0x80 | 28,
+  KeyRightAlt = 0x80 | 56,
+  KeyUp = 0x80 | 72,
+  KeyLeft = 0x80 | 75,
+  KeyRight = 0x80 | 77,
+  KeyDown = 0x80 | 80,
 };
 
 inline constexpr int KeyCount = 256;
@@ -31,7 +47,8 @@ struct KeyboardDevice {
   bool ready = false;
 
   int Init(KeyStateSource source);
-  // Each query reads the whole keyboard afresh; answers 0 or 1.
+  // Each query reads the whole keyboard afresh; answers 0 or 1. The keys players reach for
+  // to turn count as the game's own: Up and X as G, Z as F.
   int IsKeyDown(int code);
   int AnyKeyDown();
   void Release();

@@ -1,6 +1,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/audio.h"
@@ -38,9 +39,7 @@ class MixerBackend final : public AudioBackend {
       const int first = group * ChannelPicker::PerGroup;
       Mix_GroupChannels(first, first + ChannelPicker::PerGroup - 1, group);
     }
-    // Half for the effects, a quarter for the music; the master volume skips the music.
-    Mix_MasterVolume(MIX_MAX_VOLUME / 2);
-    Mix_VolumeMusic(MIX_MAX_VOLUME / 4);
+    ApplyVolumes();
     picker_.Reset();
     lastChannel_ = -1;
     return true;
@@ -89,6 +88,12 @@ class MixerBackend final : public AudioBackend {
 
   void Update() override {}
 
+  void SetVolumes(int effectsPercent, int musicPercent) override {
+    effectsPercent_ = std::clamp(effectsPercent, 0, 200);
+    musicPercent_ = std::clamp(musicPercent, 0, 200);
+    if (open_) ApplyVolumes();
+  }
+
   int LastChannel() const { return lastChannel_; }
 
   void Free() override {
@@ -113,6 +118,14 @@ class MixerBackend final : public AudioBackend {
     return chunks_[sample - 1];
   }
 
+  // At 100%: half for the effects, a quarter for the music; the master volume skips the music.
+  void ApplyVolumes() const {
+    Mix_MasterVolume(std::min(MIX_MAX_VOLUME, MIX_MAX_VOLUME / 2 * effectsPercent_ / 100));
+    Mix_VolumeMusic(std::min(MIX_MAX_VOLUME, MIX_MAX_VOLUME / 4 * musicPercent_ / 100));
+  }
+
+  int effectsPercent_ = 100;
+  int musicPercent_ = 100;
   int lastChannel_ = -1;
   bool open_ = false;
   bool mp3_ = false;

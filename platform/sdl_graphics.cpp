@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <thread>
 
@@ -87,6 +88,11 @@ constexpr std::array<Slot, TextureSlots> SlotFiles = [] {
   files[GenericBackground] = {"media\\generic.bmp", false};
   files[QuitPicture] = {"media\\quit.bmp", false};
   files[SinglePicture] = {"media\\single.bmp", false};
+  files[AgainPicture] = {"media\\again.bmp", false};
+  files[PausedPicture] = {"media\\paused.bmp", false};
+  files[LeavePicture] = {"media\\leave.bmp", false};
+  files[VersusPicture] = {"media\\versus.bmp", false};
+  files[VirusesPanel] = {"media\\viruses.bmp", false};
   return files;
 }();
 
@@ -97,7 +103,8 @@ constexpr TextureSlotId LoadOrder[] = {
     BlueVirus1,     BlueVirus2,       BlueVirus3,      YellowVirus1,      YellowVirus2,
     YellowVirus3,   RedHalfPicture,   BlueHalfPicture, YellowHalfPicture, WinPicture,
     LosePicture,    IntroPicture,     MenuBackground,  GenericBackground, QuitPicture,
-    SinglePicture};
+    SinglePicture,  AgainPicture,     PausedPicture,   LeavePicture,      VersusPicture,
+    VirusesPanel};
 
 using Clock = std::chrono::steady_clock;
 
@@ -124,6 +131,7 @@ struct GraphicsDevice {
   bool windowChanged = true;
   std::uint64_t framesShown = 0;
   FullScreenAnswer fullScreenAnswer = FullScreenAnswer::Ask;
+  FullScreenChoice remembered = FullScreenChoice::Ask;
 };
 
 GraphicsDevice device;
@@ -149,22 +157,29 @@ bool AskFullScreen(SDL_Window* window) {
       std::strcmp(driver, "offscreen") == 0) {
     return false;
   }
+  if (device.remembered != FullScreenChoice::Ask) return device.remembered == FullScreenChoice::Yes;
+  // The last two answer for every run after this one as well.
+  enum Answer { No = 0, Yes = 1, AlwaysNo = 2, AlwaysYes = 3 };
   const SDL_MessageBoxButtonData buttons[] = {
-      {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Yes"},
-      {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "No"},
+      {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, Yes, "Yes"},
+      {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, No, "No"},
+      {0, AlwaysYes, "Yes, don't ask again"},
+      {0, AlwaysNo, "No, don't ask again"},
   };
   const SDL_MessageBoxData box = {
       SDL_MESSAGEBOX_INFORMATION | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT,
       window,
       "Initialize D3D",
       "Use fullscreen mode? (800x600x32)",
-      2,
+      static_cast<int>(std::size(buttons)),
       buttons,
       nullptr,
   };
-  int answer = 0;
+  int answer = No;
   if (SDL_ShowMessageBox(&box, &answer) != 0) return false;
-  return answer == 1;
+  if (answer == AlwaysYes) device.remembered = FullScreenChoice::Yes;
+  if (answer == AlwaysNo) device.remembered = FullScreenChoice::No;
+  return answer == Yes || answer == AlwaysYes;
 }
 
 // Without a graphics device node the "accelerated" renderer is GL drawn in software:
@@ -298,20 +313,41 @@ void NoteWindowChanged(Uint8 windowEvent) {
   }
 }
 
-std::int32_t CreateGraphics(GameWindow* window) {
-  ReleaseGraphics();
-  if (window == nullptr || window->window == nullptr) return E_FAIL;
-  SDL_Window* w = window->window;
-  bool fullScreen = AskFullScreen(w);
-  if (fullScreen && SDL_SetWindowFullscreen(w, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
-    fullScreen = false;
-  }
-  if (!fullScreen) {
+void SetRememberedFullScreen(FullScreenChoice choice) {
+  device.remembered = choice;
+}
+
+FullScreenChoice RememberedFullScreen() {
+  return device.remembered;
+}
+
+namespace {
+// Desktop full screen with the picture scaled, or an exact 800x600 window; false when full
+// screen was asked for and the system refused it.
+bool ShowFullScreen(SDL_Window* w, bool fullScreen) {
+  const bool made = fullScreen && SDL_SetWindowFullscreen(w, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
+  if (!made) {
     SDL_SetWindowFullscreen(w, 0);
     SDL_SetWindowSize(w, Width, Height);
     // Grown from its first size, the window would hang off small screens' edges.
     SDL_SetWindowPosition(w, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
   }
+  device.windowChanged = true;
+  return made;
+}
+}  // namespace
+
+bool ToggleFullScreen() {
+  if (device.window == nullptr) return false;
+  const bool now = (SDL_GetWindowFlags(device.window) & SDL_WINDOW_FULLSCREEN) != 0;
+  return ShowFullScreen(device.window, !now);
+}
+
+std::int32_t CreateGraphics(GameWindow* window) {
+  ReleaseGraphics();
+  if (window == nullptr || window->window == nullptr) return E_FAIL;
+  SDL_Window* w = window->window;
+  ShowFullScreen(w, AskFullScreen(w));
   device.renderer = MakeRenderer(w);
   if (device.renderer == nullptr) return E_NO_RENDERER;
   device.window = w;

@@ -5,6 +5,7 @@
 #include "platform/graphics.h"
 #include "platform/input.h"
 #include "platform/report.h"
+#include "platform/sdl_gamepad.h"
 #include "platform/sdl_window_internal.h"
 
 namespace medivox {
@@ -126,6 +127,9 @@ constexpr KeyName KeyTable[] = {
 
 SDL_Window* inputWindow = nullptr;
 bool relativeMouse = false;
+// Where SDL put the pointer before any motion reached the window, and whether one has.
+Point stalePosition;
+bool sawMotion = false;
 
 bool ReadKeys(std::uint8_t (&keys)[KeyCount]) {
   SDL_PumpEvents();
@@ -133,6 +137,7 @@ bool ReadKeys(std::uint8_t (&keys)[KeyCount]) {
   const Uint8* state = SDL_GetKeyboardState(&count);
   if (state == nullptr) return false;
   KeysFromScancodes(state, count, keys);
+  AddGamepadKeys(keys);
   return true;
 }
 
@@ -183,16 +188,16 @@ bool ReadMouse(Point pointer, MouseState& state) {
   int y = 0;
   const Uint32 buttons = SDL_GetMouseState(&x, &y);
   // SDL's position is only as fresh as its last motion event, which can date from before
-  // the window grew to its size; the system's pointer is where the player sees it.
-  int globalX = 0;
-  int globalY = 0;
-  int windowX = 0;
-  int windowY = 0;
-  SDL_GetGlobalMouseState(&globalX, &globalY);
-  SDL_GetWindowPosition(inputWindow, &windowX, &windowY);
-  if (globalX != 0 || globalY != 0) {
-    x = globalX - windowX;
-    y = globalY - windowY;
+  // the window grew to its size. Until a motion comes, ask the system where the pointer is
+  // (SDL keeps that answer too, so it serves only until then).
+  if (!sawMotion && (x != stalePosition.x || y != stalePosition.y)) sawMotion = true;
+  if (!sawMotion) {
+    int windowX = 0;
+    int windowY = 0;
+    SDL_GetGlobalMouseState(&x, &y);
+    SDL_GetWindowPosition(inputWindow, &windowX, &windowY);
+    x -= windowX;
+    y -= windowY;
   }
   state = MotionTowards(pointer, ToScreen(x, y), ButtonsOf(buttons));
   return true;
@@ -231,19 +236,30 @@ std::int32_t CreateInput(GameWindow* window) {
     return E_FAIL;
   }
   inputWindow = window->window;
+  SDL_PumpEvents();
+  SDL_GetMouseState(&stalePosition.x, &stalePosition.y);
+  sawMotion = false;
+  StartGamepads();
   keyboardDevice.Init(ReadKeys);
-  // Full screen: the pointer is ours alone, so take relative motion; where the system
-  // cannot give it, the absolute pointer mapped into the picture does as well.
-  const Uint32 flags = SDL_GetWindowFlags(inputWindow);
-  relativeMouse = (flags & SDL_WINDOW_FULLSCREEN) != 0 && SDL_SetRelativeMouseMode(SDL_TRUE) == 0;
-  if (relativeMouse) SDL_GetRelativeMouseState(nullptr, nullptr);
+  RefreshPointerMode();
   // The game draws its own pointer.
   SDL_ShowCursor(SDL_DISABLE);
   mouseDevice.Init(ReadMouse);
   return 0;
 }
 
+void RefreshPointerMode() {
+  if (inputWindow == nullptr) return;
+  // Full screen: the pointer is ours alone, so take relative motion; where the system
+  // cannot give it, the absolute pointer mapped into the picture does as well.
+  const bool fullScreen = (SDL_GetWindowFlags(inputWindow) & SDL_WINDOW_FULLSCREEN) != 0;
+  if (relativeMouse && !fullScreen) SDL_SetRelativeMouseMode(SDL_FALSE);
+  relativeMouse = fullScreen && SDL_SetRelativeMouseMode(SDL_TRUE) == 0;
+  if (relativeMouse) SDL_GetRelativeMouseState(nullptr, nullptr);
+}
+
 void ReleaseInput() {
+  StopGamepads();
   keyboardDevice.Release();
   mouseDevice.Release();
   if (inputWindow != nullptr) {

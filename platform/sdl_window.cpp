@@ -72,6 +72,7 @@ WindowEvent TakeWindowEvent() {
   if (event.type == SDL_WINDOWEVENT) {
     if (event.window.event == SDL_WINDOWEVENT_CLOSE) return WindowEvent::Quit;
     NoteWindowChanged(event.window.event);
+    if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) return WindowEvent::FocusLost;
   }
   return WindowEvent::Other;
 }

@@ -70,6 +70,10 @@ void SoundBank::Play(SoundId id) {
   backend->PlaySample(samples[index]);
 }
 
+void SoundBank::SetVolumes(int effectsPercent, int musicPercent) {
+  if (backend != nullptr) backend->SetVolumes(effectsPercent, musicPercent);
+}
+
 void SoundBank::Update() {
   if (backend != nullptr) backend->Update();
 }

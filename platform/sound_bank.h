@@ -28,6 +28,8 @@ class AudioBackend {
   virtual void PlayStream(std::uint32_t stream) = 0;
   virtual void Update() = 0;
   virtual void Free() = 0;
+  // Percent of the game's standard loudness (effects at half the output, music at a quarter).
+  virtual void SetVolumes(int /*effectsPercent*/, int /*musicPercent*/) {}
 };
 
 struct SoundBank {
@@ -41,6 +43,8 @@ struct SoundBank {
   void Play(SoundId id);
   void Update();
   void Release();
+  // 100 is the game's standard loudness, 0 silence.
+  void SetVolumes(int effectsPercent, int musicPercent);
 };
 
 extern SoundBank soundBank;

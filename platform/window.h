@@ -12,7 +12,7 @@ void StopPlatform();
 GameWindow* CreateGameWindow();
 void DestroyGameWindow(GameWindow* window);
 
-enum class WindowEvent { None, Quit, Other };
+enum class WindowEvent { None, Quit, FocusLost, Other };
 // Takes at most one waiting window event.
 WindowEvent TakeWindowEvent();
 // Asks the main loop to end, as closing the window does.

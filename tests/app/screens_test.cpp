@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
+#include "app/program.h"
 #include "game/playfield.h"
 #include "game/random_generator.h"
 #include "game/screen_state.h"
@@ -14,6 +16,7 @@
 #include "platform/test_hooks.h"
 #include "platform/window.h"
 #include "tests/app/app_support.h"
+#include "tests/loopback_socket.h"
 #include "tests/support/program_state.h"
 
 namespace medivox {
@@ -29,6 +32,10 @@ void FakeHost() {
 bool FakeJoin() {
   ++joinCalls;
   return joinAnswer;
+}
+int restarts = 0;
+void FakeRestart() {
+  ++restarts;
 }
 
 bool QuitPosted() {
@@ -49,14 +56,15 @@ class ScreensTest : public ::testing::Test {
     SetTestClock(5000);
     UseFakeInput();
     mouseDevice.MoveTo(0, 0);
-    networkActions = {FakeHost, FakeJoin};
-    hostCalls = joinCalls = 0;
+    saved_ = networkActions;
+    networkActions = {FakeHost, FakeJoin, FakeRestart};
+    hostCalls = joinCalls = restarts = 0;
     joinAnswer = false;
     GameScreen = Intro;
     SetupGame();
   }
   void TearDown() override {
-    networkActions = {HostGame, JoinGame};
+    networkActions = saved_;
     UseRealClock();
     RecordReportsForTest(false);
     StopPlatform();
@@ -72,6 +80,15 @@ class ScreensTest : public ::testing::Test {
     fakeInput.HoldButton(true);
     UpdateFrame();
   }
+  // One pass with the keys held, then one with everything let go.
+  static void Press(std::initializer_list<int> keys) {
+    fakeInput.Hold(keys);
+    UpdateFrame();
+    fakeInput.ReleaseAll();
+    UpdateFrame();
+  }
+
+  NetworkActions saved_{};
 };
 
 TEST_F(ScreensTest, AnyKeyLeavesTheIntroButAButtonDoesNot) {
@@ -179,18 +196,16 @@ TEST_F(ScreensTest, MenuIgnoresInputFor100msAfterItIsEntered) {
   EXPECT_EQ(GameScreen, Waiting);
 }
 
-TEST_F(ScreensTest, WaitingScreenQuitsOnEscAndStartsWhenTheOpponentJoins) {
+TEST_F(ScreensTest, WaitingScreenStartsTheMatchFromTheSeedWhenTheOpponentJoins) {
   GameScreen = Waiting;
   UpdateFrame();
   EXPECT_EQ(GameScreen, Waiting);
-  EXPECT_FALSE(QuitPosted());
-  fakeInput.Hold({KeyEscape});
   netSession.seed = 0x89ABCDEF;
   netSession.opponentJoined.store(1);
   UpdateFrame();
   EXPECT_EQ(GameScreen, Playing);
-  EXPECT_TRUE(QuitPosted());
   EXPECT_EQ(randomGenerator.state, 0x89ABCDEFu) << "the match starts from the host's seed";
+  EXPECT_FALSE(QuitPosted());
 }
 
 TEST_F(ScreensTest, AJoinedMatchStartsFromTheSeedAndAFailedJoinDrawsNothing) {
@@ -262,6 +277,162 @@ TEST_F(ScreensTest, AnimationStampWorksAcrossTheClockWrap) {
   AdvanceTestClock(0x40 + 40);  // wraps past zero, 104 ms later
   UpdateFrame();
   EXPECT_EQ(AnimFrame, 1);
+}
+
+TEST_F(ScreensTest, EveryEndingLeadsBackToTheMenuWithANewBoard) {
+  struct Case {
+    const char* name;
+    int screen;
+    bool click;
+  };
+  const Case cases[] = {{"won, Enter", Won, false},
+                        {"lost, a click", Lost, true},
+                        {"no games found, Enter", NoGamesFound, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Playfield before = playfield;
+    GameScreen = c.screen;
+    screenFlow.versus = true;
+    if (c.click) {
+      fakeInput.HoldButton(true);
+      UpdateFrame();
+      fakeInput.ReleaseAll();
+    } else {
+      Press({KeyReturn});
+    }
+    EXPECT_EQ(GameScreen, Menu);
+    EXPECT_FALSE(screenFlow.versus);
+    EXPECT_EQ(restarts, 1) << "the socket starts afresh, so hosting binds again";
+    EXPECT_EQ(playfield.virusesLeft, 18);
+    EXPECT_NE(playfield.cells, before.cells) << "the generator went on";
+    restarts = 0;
+  }
+  EXPECT_FALSE(QuitPosted());
+}
+
+TEST_F(ScreensTest, EscLeavesTheWaitingScreenForTheMenuAndOnlyAFreshEscQuitsTheMenu) {
+  GameScreen = Waiting;
+  fakeInput.Hold({KeyEscape});
+  UpdateFrame();
+  EXPECT_EQ(GameScreen, Menu);
+  EXPECT_EQ(restarts, 1);
+  AdvanceTestClock(500);
+  UpdateFrame();  // still held from the waiting screen
+  EXPECT_FALSE(QuitPosted());
+  fakeInput.ReleaseAll();
+  UpdateFrame();
+  Press({KeyEscape});
+  EXPECT_TRUE(QuitPosted());
+}
+
+TEST_F(ScreensTest, PauseHoldsTheCapsuleStillAndNoTimerSeesThePausedTime) {
+  EnterMenu();
+  Press({KeyS});
+  ASSERT_EQ(GameScreen, Playing);
+  const int row = playfield.pieceRow;
+  AdvanceTestClock(700);
+  UpdateFrame();
+  Press({KeyEscape});
+  ASSERT_TRUE(screenFlow.paused);
+  for (int i = 0; i < 20; ++i) {
+    AdvanceTestClock(1000);
+    UpdateFrame();
+  }
+  EXPECT_EQ(playfield.pieceRow, row);
+  const std::int32_t frame = AnimFrame;
+  Press({KeyEscape});
+  EXPECT_FALSE(screenFlow.paused);
+  EXPECT_EQ(playfield.pieceRow, row) << "resuming does not drop the capsule at once";
+  EXPECT_EQ(AnimFrame, frame);
+  AdvanceTestClock(49);
+  UpdateFrame();
+  EXPECT_EQ(playfield.pieceRow, row) << "749 ms of play since the drop timer started";
+  AdvanceTestClock(1);
+  UpdateFrame();
+  EXPECT_EQ(playfield.pieceRow, row + 1);
+
+  // Q on the pause goes back to the menu; losing the focus pauses too.
+  NoteFocusLost();
+  EXPECT_TRUE(screenFlow.paused);
+  fakeInput.Hold({KeyQ});
+  UpdateFrame();
+  EXPECT_EQ(GameScreen, Menu);
+  EXPECT_FALSE(QuitPosted());
+}
+
+TEST_F(ScreensTest, AMatchNeverPausesAndLeavingItIsLosing) {
+  const int peer = test::LoopbackSocket();
+  ASSERT_GE(peer, 0);
+  netSession.udpSocket = test::LoopbackSocket();
+  netSession.peerAddress = test::AddressOf(peer);
+  GameScreen = Waiting;
+  netSession.seed = 7;
+  netSession.opponentJoined.store(1);
+  UpdateFrame();
+  ASSERT_EQ(GameScreen, Playing);
+  ASSERT_TRUE(screenFlow.versus);
+
+  NoteFocusLost();
+  Press({KeyEscape});
+  EXPECT_FALSE(screenFlow.paused);
+  EXPECT_TRUE(screenFlow.askingToLeave);
+  Press({KeyN});
+  EXPECT_FALSE(screenFlow.askingToLeave);
+  Press({KeyEscape});
+  Press({KeyY});
+  EXPECT_EQ(GameScreen, Lost);
+
+  std::uint8_t bytes[16] = {};
+  const auto length = ::recv(peer, bytes, sizeof bytes, 0);
+  EXPECT_EQ(length, 5);
+  EXPECT_EQ(DecodeMatchMessage({bytes[0], bytes[1], bytes[2], bytes[3], bytes[4]}).kind,
+            KindGameOver);
+  EXPECT_EQ(bytes[4], 0) << "the loser's message";
+  CloseSocket();
+  ::close(peer);
+}
+
+TEST_F(ScreensTest, ASecondMatchStartsFromTheBoardOfAFreshProgram) {
+  SetUpStartBoard();
+  const Playfield fresh = playfield;
+  EnterMenu();
+  Press({KeyS});
+  for (int i = 0; i < 40; ++i) {  // single player draws capsules from the generator
+    AdvanceTestClock(800);
+    UpdateFrame();
+  }
+  GameScreen = Won;
+  Press({KeyReturn});
+  ASSERT_EQ(GameScreen, Menu);
+  ASSERT_NE(playfield.cells, fresh.cells);
+
+  EnterMenu();
+  joinAnswer = true;
+  netSession.seed = 99;
+  Press({KeyJ});
+  ASSERT_EQ(GameScreen, Playing);
+  EXPECT_EQ(playfield.cells, fresh.cells);
+  EXPECT_EQ(playfield.nextTop, fresh.nextTop);
+  EXPECT_EQ(playfield.nextBottom, fresh.nextBottom);
+  RandomGenerator seeded;
+  seeded.srand(99);
+  EXPECT_EQ(randomGenerator.state, seeded.state);
+}
+
+TEST_F(ScreensTest, UpDownAndEnterChooseFromTheMenu) {
+  EnterMenu();
+  Press({KeyDown});
+  EXPECT_TRUE(screenFlow.menuChoiceShown);
+  EXPECT_EQ(screenFlow.menuChoice, ChooseSingle) << "the first press only shows the choice";
+  Press({KeyUp});
+  EXPECT_EQ(screenFlow.menuChoice, ChooseJoin);
+  Press({KeyUp});
+  EXPECT_EQ(screenFlow.menuChoice, ChooseHost);
+  Press({KeyLeftAlt, KeyReturn});
+  EXPECT_EQ(GameScreen, Menu) << "Alt+Enter switches full screen, it does not choose";
+  Press({KeyReturn});
+  EXPECT_EQ(GameScreen, Waiting);
+  EXPECT_EQ(hostCalls, 1);
 }
 
 }  // namespace

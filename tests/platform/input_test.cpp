@@ -1,7 +1,11 @@
 #include "platform/input.h"
 
+#include <SDL.h>
 #include <SDL_scancode.h>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
 
 #include "platform/report.h"
 #include "platform/test_hooks.h"
@@ -124,6 +128,23 @@ TEST_F(DevicesTest, KeyQueriesReadTheStateAfresh) {
   EXPECT_EQ(keyboardDevice.IsKeyDown(54), 0);
 }
 
+TEST_F(DevicesTest, UpAndXTurnLikeGAndZLikeF) {
+  keyboardDevice.Init(FakeKeys);
+  struct Case {
+    SDL_Scancode held;
+    int f, g;
+  };
+  for (const Case& c : {Case{SDL_SCANCODE_UP, 0, 1}, Case{SDL_SCANCODE_X, 0, 1},
+                        Case{SDL_SCANCODE_Z, 1, 0}, Case{SDL_SCANCODE_A, 0, 0}}) {
+    std::fill(std::begin(heldScancodes), std::end(heldScancodes), std::uint8_t{0});
+    heldScancodes[c.held] = 1;
+    EXPECT_EQ(keyboardDevice.IsKeyDown(KeyF), c.f) << SDL_GetScancodeName(c.held);
+    EXPECT_EQ(keyboardDevice.IsKeyDown(KeyG), c.g) << SDL_GetScancodeName(c.held);
+  }
+  heldScancodes[SDL_SCANCODE_UP] = 1;
+  EXPECT_EQ(keyboardDevice.IsKeyDown(KeyUp), 1) << "the menu still sees Up itself";
+}
+
 TEST_F(DevicesTest, WithoutDevicesEveryQueryAnswersZero) {
   heldScancodes[SDL_SCANCODE_ESCAPE] = 1;
   heldButtons = 1;
@@ -236,6 +257,60 @@ TEST_F(SystemInputTest, NoWindowIsReportedAndLeavesBothDevicesInert) {
   EXPECT_FALSE(keyboardDevice.ready);
   EXPECT_FALSE(mouseDevice.ready);
   EXPECT_EQ(keyboardDevice.AnyKeyDown(), 0);
+}
+
+// A controller plugged in while the game runs drives the same keys; pulled out, it is let go.
+TEST_F(SystemInputTest, AVirtualControllerPressesTheGameKeys) {
+  // The dummy window never has the focus, and without it SDL drops controller input.
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+  GameWindow* window = CreateGameWindow();
+  ASSERT_NE(window, nullptr);
+  ASSERT_EQ(CreateInput(window), 0);
+  SDL_VirtualJoystickDesc desc{};
+  desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+  desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+  desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+  desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+  desc.name = "test pad";
+  const int index = SDL_JoystickAttachVirtualEx(&desc);
+  ASSERT_GE(index, 0) << SDL_GetError();
+  SDL_Joystick* stick = SDL_JoystickOpen(index);
+  ASSERT_NE(stick, nullptr);
+
+  struct Case {
+    const char* name;
+    int button;  // or -1 for the stick
+    Sint16 stickX, stickY;
+    std::vector<int> keys;
+  };
+  const Case cases[] = {
+      {"d-pad left", SDL_CONTROLLER_BUTTON_DPAD_LEFT, 0, 0, {KeyLeft}},
+      {"d-pad down", SDL_CONTROLLER_BUTTON_DPAD_DOWN, 0, 0, {KeyDown}},
+      {"A", SDL_CONTROLLER_BUTTON_A, 0, 0, {KeyG, KeyReturn}},
+      {"B", SDL_CONTROLLER_BUTTON_B, 0, 0, {KeyF}},
+      {"Start", SDL_CONTROLLER_BUTTON_START, 0, 0, {KeyEscape}},
+      {"Back", SDL_CONTROLLER_BUTTON_BACK, 0, 0, {KeyQ}},
+      {"stick right", -1, 30000, 0, {KeyRight}},
+      {"stick resting a little off", -1, 3000, -3000, {}},
+  };
+  const int watched[] = {KeyLeft, KeyRight, KeyDown, KeyUp, KeyF, KeyG, KeyReturn, KeyEscape, KeyQ};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b) SDL_JoystickSetVirtualButton(stick, b, 0);
+    SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTX, c.stickX);
+    SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTY, c.stickY);
+    if (c.button >= 0) SDL_JoystickSetVirtualButton(stick, c.button, 1);
+    for (int key : watched) {
+      const bool expected = std::find(c.keys.begin(), c.keys.end(), key) != c.keys.end();
+      EXPECT_EQ(keyboardDevice.IsKeyDown(key), expected ? 1 : 0) << "key " << key;
+    }
+  }
+  SDL_JoystickClose(stick);
+  SDL_JoystickDetachVirtual(index);
+  EXPECT_EQ(keyboardDevice.AnyKeyDown(), 0) << "a pulled-out controller holds nothing";
+  ReleaseInput();
+  DestroyGameWindow(window);
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "0");
 }
 
 }  // namespace

@@ -109,7 +109,7 @@ def waiting(back):
     stamp(img, "blue", 1, (70, 74), 84)
     label(img, (330, 56), "waiting for an opponent...", 30, fill=INK, stroke=0, drop=False)
     px = 22
-    t1, t2 = "press", "to quit"
+    t1, t2 = "press", "for the menu"
     kw = text_width("Esc", px) + px * 0.9
     gap = 10
     total = text_width(t1, px) + gap + kw + gap + text_width(t2, px)
@@ -342,6 +342,8 @@ def build():
 
     out["intro.jpg"] = intro()
     out["background1.bmp"] = background()
+    import play_pictures
+    out.update(play_pictures.build(back, out["background1.bmp"].convert("RGB")))
     for name, rgb in CAPSULE.items():
         out[f"{name}.bmp"] = capsule_half(rgb)
     out["cursor.bmp"] = arrow(1, True)
