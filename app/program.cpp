@@ -13,6 +13,7 @@
 #include "platform/audio.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
+#include "platform/media_folder.h"
 #include "platform/mouse.h"
 #include "platform/report.h"
 #include "platform/sound_bank.h"
@@ -48,6 +49,8 @@ int StartUp(GameWindow* window) {
     ShowErrorBox("Device could not be created");
     return 0;
   }
+  // Before anything loads: every picture and sound is named relative to it.
+  (void)EnterMediaFolder();
   // A failed device has shown its own message; the game runs on without it.
   (void)CreateInput(window);
   SetBlendState();

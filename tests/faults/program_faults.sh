@@ -35,13 +35,16 @@ fail() {
 }
 
 [ -x "$GAME" ] || { echo "FAIL: no program at $GAME"; exit 1; }
+# A copy of its own, so the media beside the built program do not stand in for the case's.
+cp "$GAME" "$WORK/medivox"
+GAME=$WORK/medivox
 
 MP3_ERROR='^Error: media\\mp3\\[^\\]+\.mp3 is in an invalid mp3 format$'
 SOUND_ERROR='^Error: couldn'"'"'t start sound$'
 # name | media | sound driver | way out on a display | expected error line (extended regex)
 CASES=(
   "intact|intact|dummy|host|"
-  "no-media|none|dummy|play|"
+  "no-media|none|dummy|play|^Error: no media folder found; looked in "
   "truncated-media|truncated|dummy|play|"
   "garbage-media|garbage|dummy|play|$MP3_ERROR"
   "no-sound-device|intact|medivox-no-such-driver|play|$SOUND_ERROR"
@@ -190,6 +193,9 @@ display_case() {
     e2e_hold "$display" h 0.5
     sleep 0.3
     error_box "$display" >/dev/null && fail "$name: an unexpected error box"
+    # Esc leaves the waiting screen for the menu; a second Esc there quits.
+    e2e_hold "$display" Escape 0.3
+    sleep 0.3
     e2e_hold "$display" Escape 0.3
   else
     e2e_hold "$display" s 0.5

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <string>
+
+namespace medivox {
+
+// The folder the program file is in, as the system reports it; empty when it cannot.
+std::string ProgramFolder();
+
+}  // namespace medivox

@@ -1,0 +1,45 @@
+#include "platform/media_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/test_hooks.h"
+#include "tests/platform/platform_test_support.h"
+
+namespace medivox {
+namespace {
+
+using Places = std::vector<std::string>;
+
+TEST(MediaFolder, LooksInTheWorkingFolderBesideTheProgramAndWhereInstallsPutData) {
+  EXPECT_EQ(MediaFolderCandidates("/home/p", "/opt/mvx/bin/"),
+            (Places{"/home/p", "/opt/mvx/bin/", "/opt/mvx/share/medivox",
+                    "/opt/mvx/share/games/medivox", "/opt/share/medivox"}));
+  EXPECT_EQ(MediaFolderCandidates("/home/p", ""), Places{"/home/p"});
+}
+
+TEST(MediaFolder, WorksFromTheFirstPlaceWithMediaAndNamesThemAllWhenNoneHasIt) {
+  RecordReportsForTest(true);
+  {
+    test::TempWorkingFolder folder;
+    std::filesystem::create_directory("media");
+    const std::filesystem::path here = std::filesystem::current_path();
+    EXPECT_TRUE(EnterMediaFolder());
+    EXPECT_EQ(std::filesystem::current_path(), here);
+  }
+  {
+    test::TempWorkingFolder folder;
+    const std::string here = std::filesystem::current_path().string();
+    EXPECT_FALSE(EnterMediaFolder());
+    const std::vector<std::string> shown = TakeShownErrors();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].rfind("no media folder found; looked in " + here + ", ", 0), 0u) << shown[0];
+  }
+  RecordReportsForTest(false);
+}
+
+}  // namespace
+}  // namespace medivox
