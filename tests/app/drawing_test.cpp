@@ -23,7 +23,7 @@ constexpr std::uint32_t YellowBar = 0xFFFFFF00;
 
 // A flat colour per slot, unlike every other slot, the bars and black.
 constexpr std::uint32_t SlotColour(int slot) {
-  return 0xFF000000u | static_cast<std::uint32_t>(10 * slot + 5) << 16 |
+  return 0xFF000000u | static_cast<std::uint32_t>(7 * slot + 5) << 16 |
          static_cast<std::uint32_t>(200 - 5 * slot) << 8 | static_cast<std::uint32_t>(60 + slot);
 }
 
@@ -145,6 +145,50 @@ TEST_F(DrawingTest, PointerIsDrawnOverEverythingWithItsCornerAtThePointer) {
                 {416, 340, SlotColour(0)},
                 {399, 340, SlotColour(0)},
                 {400, 372, SlotColour(0)}});
+}
+
+// The veil over a paused game: 0xA0101830 over the colour below.
+constexpr std::uint32_t Veiled(std::uint32_t below) {
+  auto channel = [below](int shift, std::uint32_t veil) {
+    const std::uint32_t under = (below >> shift) & 0xFF;
+    return ((veil * 0xA0 + under * (0xFF - 0xA0)) / 0xFF) << shift;
+  };
+  return 0xFF000000u | channel(16, 0x10) | channel(8, 0x18) | channel(0, 0x30);
+}
+
+TEST_F(DrawingTest, AroundThePlayfieldTheCounterTheBadgeThePauseAndTheQuestion) {
+  GameScreen = Playing;
+  mouseDevice.MoveTo(40, 280);  // over the counter's panel: no pointer while playing
+  ExpectPixels({{40, 280, SlotColour(31)}, {191, 347, SlotColour(31)}, {622, 40, SlotColour(7)}});
+
+  screenFlow.versus = true;
+  ExpectPixels({{622, 40, SlotColour(30)}, {749, 87, SlotColour(30)}, {621, 40, SlotColour(7)}});
+
+  screenFlow.askingToLeave = true;
+  ExpectPixels({{180, 215, SlotColour(29)}, {619, 384, SlotColour(29)}});
+
+  screenFlow.paused = true;
+  const std::vector<std::uint32_t> pixels = Draw();
+  for (const Probe& p : {Probe{180, 215, SlotColour(28)}, Probe{619, 384, SlotColour(28)}}) {
+    EXPECT_EQ(pixels[static_cast<std::size_t>(p.y * 800 + p.x)], p.colour);
+  }
+  const std::uint32_t veiled = pixels[5 * 800 + 5];
+  EXPECT_NEAR(static_cast<int>((veiled >> 16) & 0xFF),
+              static_cast<int>((Veiled(SlotColour(7)) >> 16) & 0xFF), 2);
+  EXPECT_NEAR(static_cast<int>(veiled & 0xFF), static_cast<int>(Veiled(SlotColour(7)) & 0xFF), 2);
+}
+
+TEST_F(DrawingTest, EveryEndingShowsTheWayBackAndTheMenuItsChoice) {
+  for (int screen : {NoGamesFound, Won, Lost}) {
+    GameScreen = screen;
+    ExpectPixels(
+        {{150, 512, SlotColour(27)}, {649, 567, SlotColour(27)}, {149, 512, SlotColour(24)}});
+  }
+  GameScreen = Menu;
+  ExpectPixels({{312, 322, SlotColour(20)}});  // no frame before the keys were used
+  screenFlow.menuChoiceShown = true;
+  screenFlow.menuChoice = ChooseHost;
+  ExpectPixels({{312, 322, 0xFFFFCC24}, {315, 325, SlotColour(0)}, {137, 147, SlotColour(20)}});
 }
 
 TEST_F(DrawingTest, PointerAtTheCornerRunsPastTheEdge) {
