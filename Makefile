@@ -4,11 +4,12 @@ TEST_BUILD ?= build/test
 TSAN_BUILD ?= build/tsan
 BENCH_BUILD ?= build/bench
 PREFIX     ?= /usr/local
+PACKAGE_BUILD ?= build/package
 GEN        := -G Ninja
 # Our own builds stop at any warning; a player's build does not.
 STRICT     := -DMEDIVOX_WERROR=ON
 
-.PHONY: run build test deps test-deps bench media clean install format format-check
+.PHONY: run build test deps test-deps bench media clean install format format-check package
 
 deps:
 	@bash scripts/install-deps
@@ -25,6 +26,10 @@ run: build
 
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# dist/medivox_<version>_amd64.deb
+package: test-deps
+	@bash scripts/build-package $(PACKAGE_BUILD) dist
 
 test: test-deps format-check
 	@cmake -S . -B $(TEST_BUILD) $(GEN) -DCMAKE_BUILD_TYPE=Debug $(STRICT) -DMEDIVOX_SANITIZE=address,undefined >/dev/null

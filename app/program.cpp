@@ -51,6 +51,7 @@ int StartUp(GameWindow* window) {
   }
   // Before anything loads: every picture and sound is named relative to it.
   (void)EnterMediaFolder();
+  SetGameWindowIcon(window, "media\\icon.bmp");
   // A failed device has shown its own message; the game runs on without it.
   (void)CreateInput(window);
   SetBlendState();

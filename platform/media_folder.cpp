@@ -9,9 +9,11 @@
 namespace medivox {
 
 namespace {
+// A folder named "media" is common (Debian's root has one for mount points): the game's
+// own holds its title picture.
 bool HoldsMedia(const std::string& folder) {
   std::error_code error;
-  return std::filesystem::is_directory(std::filesystem::path(folder) / "media", error);
+  return std::filesystem::exists(std::filesystem::path(folder) / "media" / "intro.jpg", error);
 }
 }  // namespace
 

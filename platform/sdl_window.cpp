@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/media_path.h"
 #include "platform/report.h"
 #include "platform/sdl_window_internal.h"
 #include "platform/window.h"
@@ -57,6 +58,14 @@ GameWindow* CreateGameWindow() {
   theWindow.window = SDL_CreateWindow("Medivox", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                       640, 480, SDL_WINDOW_SHOWN);
   return theWindow.window != nullptr ? &theWindow : nullptr;
+}
+
+void SetGameWindowIcon(GameWindow* window, const std::string& gamePath) {
+  if (window == nullptr || window->window == nullptr) return;
+  SDL_Surface* icon = SDL_LoadBMP(MediaFilePath(gamePath).c_str());
+  if (icon == nullptr) return;
+  SDL_SetWindowIcon(window->window, icon);
+  SDL_FreeSurface(icon);
 }
 
 void DestroyGameWindow(GameWindow* window) {

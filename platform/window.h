@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace medivox {
 
 struct GameWindow;
@@ -11,6 +13,9 @@ void StopPlatform();
 // The one window, titled "Medivox"; null when it cannot be made.
 GameWindow* CreateGameWindow();
 void DestroyGameWindow(GameWindow* window);
+// The picture the system shows for the window (title bar, task bar); a 32-bit BMP with
+// alpha, named as the game names its files. Nothing changes when it cannot be read.
+void SetGameWindowIcon(GameWindow* window, const std::string& gamePath);
 
 enum class WindowEvent { None, Quit, FocusLost, Other };
 // Takes at most one waiting window event.

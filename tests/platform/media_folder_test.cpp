@@ -26,12 +26,14 @@ TEST(MediaFolder, WorksFromTheFirstPlaceWithMediaAndNamesThemAllWhenNoneHasIt) {
   {
     test::TempWorkingFolder folder;
     std::filesystem::create_directory("media");
+    test::WriteBytes("media/intro.jpg", {0xFF, 0xD8});
     const std::filesystem::path here = std::filesystem::current_path();
     EXPECT_TRUE(EnterMediaFolder());
     EXPECT_EQ(std::filesystem::current_path(), here);
   }
   {
     test::TempWorkingFolder folder;
+    std::filesystem::create_directory("media");  // someone's own, not the game's
     const std::string here = std::filesystem::current_path().string();
     EXPECT_FALSE(EnterMediaFolder());
     const std::vector<std::string> shown = TakeShownErrors();

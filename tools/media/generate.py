@@ -12,15 +12,24 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
 
-def write_icon(path):
-    """The desktop icon: the red virus on a clear background (not loaded by the game)."""
+ICON_SIZES = (48, 64, 128, 256)
+
+
+def write_icons(out):
+    """The desktop and window icons: the red virus on a clear background, in the sizes
+    desktops ask for, a scalable drawing, and a 32-bit BMP the game sets on its window."""
     from PIL import Image
+    import icon_svg
     import virus
-    rgb = virus.render("red", 1).convert("RGB")
-    keyed = [(0, 0, 0, 0) if p == (255, 255, 255) else p + (255,) for p in rgb.getdata()]
-    icon = Image.new("RGBA", rgb.size)
-    icon.putdata(keyed)
-    icon.resize((64, 64), Image.LANCZOS).save(path, "PNG", optimize=False)
+    art = virus.render_rgba("red", 1)
+    folder = os.path.join(out, "icons")
+    os.makedirs(folder, exist_ok=True)
+    for size in ICON_SIZES:
+        im = art if size == art.size[0] else art.resize((size, size), Image.LANCZOS)
+        im.save(os.path.join(folder, f"medivox-{size}.png"), "PNG", optimize=False)
+    with open(os.path.join(folder, "medivox.svg"), "w", encoding="ascii", newline="\n") as f:
+        f.write(icon_svg.svg())
+    art.resize((64, 64), Image.LANCZOS).save(os.path.join(out, "icon.bmp"), "BMP")
 
 
 def main():
@@ -38,7 +47,7 @@ def main():
         import pictures
         for name, img in sorted(pictures.build().items()):
             pictures.save(img, os.path.join(out, name))
-        write_icon(os.path.join(out, "icon.png"))
+        write_icons(out)
     if only in (None, "sounds"):
         import sounds
         os.makedirs(os.path.join(out, "wavs"), exist_ok=True)

@@ -129,6 +129,20 @@ def _reduce(a):
 
 
 def render(kind, frame):
+    """The keyed picture the game loads: exact white outside the creature."""
+    out, cover = _render(kind, frame)
+    out[cover < 0.5] = KEY
+    return Image.fromarray(out, "RGB")
+
+
+def render_rgba(kind, frame):
+    """The creature with soft edges in its alpha, for icons."""
+    out, cover = _render(kind, frame)
+    alpha = np.clip(np.rint(cover * 255), 0, 255).astype(np.uint8)
+    return Image.fromarray(np.dstack([out, alpha]), "RGBA")
+
+
+def _render(kind, frame):
     k = KINDS[kind]
     sx, sy, bob, phase, sway = FRAMES[kind][frame]
     base = np.array(k["body"], float)
@@ -197,8 +211,7 @@ def render(kind, frame):
     small = _reduce(img)
     cover = _reduce(sil.astype(float))
     out = np.clip(np.rint(small), 0, 250).astype(np.uint8)
-    out[cover < 0.5] = KEY
-    return Image.fromarray(out, "RGB")
+    return out, cover
 
 
 def _face(kind, frame, f, line):
