@@ -137,9 +137,10 @@ void DrawMenu() {
   DrawPicture(SinglePicture, 140, 150, 660, 300);
   DrawPicture(HostPicture, 315, 325, 485, 425);
   DrawPicture(JoinPicture, 315, 450, 485, 550);
+  DrawPicture(ComputerPicture, 520, 387, 690, 487);
   if (!screenFlow.menuChoiceShown) return;
   constexpr float Buttons[MenuChoices][4] = {
-      {140, 150, 660, 300}, {315, 325, 485, 425}, {315, 450, 485, 550}};
+      {140, 150, 660, 300}, {315, 325, 485, 425}, {315, 450, 485, 550}, {520, 387, 690, 487}};
   const float* b = Buttons[screenFlow.menuChoice];
   DrawFrameAround(b[0], b[1], b[2], b[3], ChoiceColour);
 }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/computer_opponent.h"
 #include "app/drawing.h"
 #include "app/screens.h"
 #include "app/settings.h"
@@ -88,6 +89,7 @@ void MainLoop() {
 }
 
 void ShutDown() {
+  StopComputerOpponent();
   CloseSocket();
   soundBank.Release();
   ReleaseTextures();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/computer_opponent.h"
 #include "app/program.h"
 #include "app/settings.h"
 #include "game/game_state.h"
@@ -31,7 +32,8 @@ void RestartSocket() {
 
 }  // namespace
 
-NetworkActions networkActions{HostGame, JoinGame, RestartSocket};
+NetworkActions networkActions{HostGame, JoinGame, RestartSocket, StartComputerOpponent,
+                              StopComputerOpponent};
 
 namespace {
 
@@ -46,12 +48,14 @@ struct Area {
 constexpr Area HostButton{315, 325, 485, 425};
 constexpr Area JoinButton{315, 450, 485, 550};
 constexpr Area SingleButton{140, 150, 660, 300};
+constexpr Area ComputerButton{520, 387, 690, 487};
 
 // Keys that act once per press. Every one is read once a pass on every screen, so a key
 // held from one screen into the next does not act again there.
-constexpr int PressKeys[] = {KeyEscape, KeyReturn, KeyKeypadEnter, KeyY,           KeyN,
-                             KeyM,      KeyMinus,  KeyEquals,      KeyKeypadMinus, KeyKeypadPlus,
-                             KeyF11,    KeyUp,     KeyDown};
+constexpr int PressKeys[] = {
+    KeyEscape, KeyReturn, KeyKeypadEnter, KeyY,          KeyN,          KeyM,
+    KeyMinus,  KeyEquals, KeyKeypadMinus, KeyKeypadPlus, KeyF11,        KeyUp,
+    KeyDown,   KeyDigit1, KeyDigit1 + 1,  KeyDigit1 + 2, KeyDigit1 + 3, KeyDigit1 + 4};
 constexpr int MouseButtonKey = 0;  // the primary button's place in keyHeld and keyPressed
 
 void ReadPresses() {
@@ -96,6 +100,7 @@ void EnterMenu() {
 // Everything back as the program started, but the generator goes on, so the next
 // single-player board is a new one; the socket starts afresh, so hosting binds again.
 void BackToMenu() {
+  networkActions.stopComputer();
   networkActions.restartNetwork();
   const ScreenFlowState kept = screenFlow;
   ResetGameStateKeepingGenerator();
@@ -124,6 +129,12 @@ void Host() {
   GameScreen = Waiting;
 }
 
+// A match against the computer: hosted here, joined by the computer player's own program.
+void PlayComputer() {
+  Host();
+  networkActions.startComputer(playerSettings.computerLevel);
+}
+
 void Join() {
   if (networkActions.joinGame()) {
     StartMatch();
@@ -143,6 +154,9 @@ void Choose(std::int32_t choice) {
     case ChooseJoin:
       Join();
       break;
+    case ChooseComputer:
+      PlayComputer();
+      break;
     default:
       break;
   }
@@ -152,6 +166,7 @@ void ClickMenu(Point pointer) {
   if (HostButton.Contains(pointer)) Host();
   if (JoinButton.Contains(pointer)) Join();
   if (SingleButton.Contains(pointer)) StartSinglePlayer();
+  if (ComputerButton.Contains(pointer)) PlayComputer();
 }
 
 void MoveMenuChoice(int step) {
@@ -169,6 +184,8 @@ void UpdateMenu(Point pointer) {
     Host();
   } else if (keyboardDevice.IsKeyDown(KeyJ)) {
     Join();
+  } else if (keyboardDevice.IsKeyDown(KeyC)) {
+    PlayComputer();
   } else if (mouseDevice.IsButtonDown(0)) {
     ClickMenu(pointer);
   } else if (Pressed(KeyUp)) {
@@ -179,6 +196,13 @@ void UpdateMenu(Point pointer) {
     Choose(screenFlow.menuChoice);
   } else if (Pressed(KeyEscape)) {
     PostQuitMessage();
+  } else {
+    // 1 to 5: the computer opponent's level, kept with the other settings.
+    for (int level = 1; level <= 5; ++level) {
+      if (!Pressed(KeyDigit1 + level - 1) || playerSettings.computerLevel == level) continue;
+      playerSettings.computerLevel = level;
+      SaveSettings(playerSettings);
+    }
   }
 }
 

@@ -4,11 +4,15 @@
 
 namespace medivox {
 
-// Hosting, joining and starting the socket afresh reach the network; tests put stand-ins here.
+// Hosting, joining and starting the socket afresh reach the network, and the computer
+// opponent is a program of its own; tests put stand-ins here.
 struct NetworkActions {
   void (*hostGame)();
   bool (*joinGame)();
   void (*restartNetwork)();
+  // Starts the computer player joining this program's game at the level; stops it.
+  void (*startComputer)(int level);
+  void (*stopComputer)();
 };
 extern NetworkActions networkActions;
 

@@ -66,6 +66,10 @@ bool ParseLine(std::string_view line, Settings& settings) {
     const std::optional<int> muted = ParseNumber(value, 0, 1);
     if (!muted) return false;
     settings.muted = *muted == 1;
+  } else if (key == "computer_level") {
+    const std::optional<int> level = ParseNumber(value, 1, 5);
+    if (!level) return false;
+    settings.computerLevel = *level;
   } else if (key == "fullscreen") {
     const std::optional<FullScreenChoice> choice = ParseChoice(value);
     if (!choice) return false;
@@ -83,7 +87,8 @@ std::string FormatSettings(const Settings& settings) {
        << "music_volume=" << settings.musicVolume << "\n"
        << "effects_volume=" << settings.effectsVolume << "\n"
        << "muted=" << (settings.muted ? 1 : 0) << "\n"
-       << "fullscreen=" << ChoiceName(settings.fullScreen) << "\n";
+       << "fullscreen=" << ChoiceName(settings.fullScreen) << "\n"
+       << "computer_level=" << settings.computerLevel << "\n";
   return text.str();
 }
 

@@ -16,6 +16,8 @@ struct Settings {
   int effectsVolume = 100;
   bool muted = false;
   FullScreenChoice fullScreen = FullScreenChoice::Ask;
+  // The computer opponent's level, 1 (easy) to 5 (hard).
+  int computerLevel = 3;
 
   bool operator==(const Settings&) const = default;
 };

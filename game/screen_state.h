@@ -26,7 +26,8 @@ enum MenuChoice : std::int32_t {
   ChooseSingle = 0,
   ChooseHost = 1,
   ChooseJoin = 2,
-  MenuChoices = 3
+  ChooseComputer = 3,
+  MenuChoices = 4
 };
 
 // The screen flow's own state, beside the rules' (RuleState).

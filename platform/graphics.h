@@ -48,7 +48,8 @@ enum TextureSlotId : int {
   LeavePicture = 29,
   VersusPicture = 30,
   VirusesPanel = 31,
-  TextureSlots = 32,
+  ComputerPicture = 32,  // the menu's button for a match against the computer
+  TextureSlots = 33,
 };
 
 // The player's standing answer to the full-screen question: Ask asks it.

@@ -7,6 +7,7 @@ namespace medivox {
 // Key codes are PC set-1 scan codes; extended keys are 0x80 | code.
 enum KeyCode : int {
   KeyEscape = 1,
+  KeyDigit1 = 2,  // then 2 to 9 and 0 in order
   KeyMinus = 12,
   KeyEquals = 13,
   KeyQ = 16,

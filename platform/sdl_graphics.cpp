@@ -93,6 +93,7 @@ constexpr std::array<Slot, TextureSlots> SlotFiles = [] {
   files[LeavePicture] = {"media\\leave.bmp", false};
   files[VersusPicture] = {"media\\versus.bmp", false};
   files[VirusesPanel] = {"media\\viruses.bmp", false};
+  files[ComputerPicture] = {"media\\computer.jpg", false};
   return files;
 }();
 
@@ -104,7 +105,7 @@ constexpr TextureSlotId LoadOrder[] = {
     YellowVirus3,   RedHalfPicture,   BlueHalfPicture, YellowHalfPicture, WinPicture,
     LosePicture,    IntroPicture,     MenuBackground,  GenericBackground, QuitPicture,
     SinglePicture,  AgainPicture,     PausedPicture,   LeavePicture,      VersusPicture,
-    VirusesPanel};
+    VirusesPanel,   ComputerPicture};
 
 using Clock = std::chrono::steady_clock;
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/program.h"
+#include "app/settings.h"
 #include "game/playfield.h"
 #include "game/random_generator.h"
 #include "game/screen_state.h"
@@ -37,6 +38,13 @@ int restarts = 0;
 void FakeRestart() {
   ++restarts;
 }
+int computerLevel = 0;  // the level of the computer player running, 0 for none
+void FakeStartComputer(int level) {
+  computerLevel = level;
+}
+void FakeStopComputer() {
+  computerLevel = 0;
+}
 
 bool QuitPosted() {
   for (int i = 0; i < 16; ++i) {
@@ -57,8 +65,8 @@ class ScreensTest : public ::testing::Test {
     UseFakeInput();
     mouseDevice.MoveTo(0, 0);
     saved_ = networkActions;
-    networkActions = {FakeHost, FakeJoin, FakeRestart};
-    hostCalls = joinCalls = restarts = 0;
+    networkActions = {FakeHost, FakeJoin, FakeRestart, FakeStartComputer, FakeStopComputer};
+    hostCalls = joinCalls = restarts = computerLevel = 0;
     joinAnswer = false;
     GameScreen = Intro;
     SetupGame();
@@ -425,7 +433,8 @@ TEST_F(ScreensTest, UpDownAndEnterChooseFromTheMenu) {
   EXPECT_TRUE(screenFlow.menuChoiceShown);
   EXPECT_EQ(screenFlow.menuChoice, ChooseSingle) << "the first press only shows the choice";
   Press({KeyUp});
-  EXPECT_EQ(screenFlow.menuChoice, ChooseJoin);
+  EXPECT_EQ(screenFlow.menuChoice, ChooseComputer) << "Up from the top wraps to the bottom";
+  Press({KeyUp});
   Press({KeyUp});
   EXPECT_EQ(screenFlow.menuChoice, ChooseHost);
   Press({KeyLeftAlt, KeyReturn});
@@ -433,6 +442,25 @@ TEST_F(ScreensTest, UpDownAndEnterChooseFromTheMenu) {
   Press({KeyReturn});
   EXPECT_EQ(GameScreen, Waiting);
   EXPECT_EQ(hostCalls, 1);
+}
+
+TEST_F(ScreensTest, CHostsAMatchForTheComputerPlayerWhichStopsWithIt) {
+  EnterMenu();
+  Press({KeyDigit1 + 4});  // level 5
+  EXPECT_EQ(playerSettings.computerLevel, 5);
+  Press({KeyC});
+  EXPECT_EQ(GameScreen, Waiting);
+  EXPECT_EQ(hostCalls, 1);
+  EXPECT_EQ(computerLevel, 5) << "the computer player was started at the chosen level";
+  netSession.seed = 3;
+  netSession.opponentJoined.store(1);
+  UpdateFrame();
+  ASSERT_EQ(GameScreen, Playing);
+  EXPECT_TRUE(screenFlow.versus);
+  GameScreen = Won;
+  Press({KeyReturn});
+  EXPECT_EQ(GameScreen, Menu);
+  EXPECT_EQ(computerLevel, 0) << "back at the menu, no computer player is left running";
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ namespace medivox {
 namespace {
 
 TEST(SettingsText, RoundTripsAndRefusesWhatMakesNoSense) {
-  const Settings changed{60, 140, true, FullScreenChoice::No};
+  const Settings changed{60, 140, true, FullScreenChoice::No, 5};
   EXPECT_EQ(ParseSettings(FormatSettings(changed)), changed);
   EXPECT_EQ(ParseSettings(FormatSettings(Settings{})), Settings{});
   // Comments, blanks, spaces, Windows line ends and keys of a later version are fine.
@@ -23,8 +23,10 @@ TEST(SettingsText, RoundTripsAndRefusesWhatMakesNoSense) {
             (Settings{40, 100, false, FullScreenChoice::Ask}));
 
   const std::vector<std::string> damagedFiles = {
-      "music_volume=loud\n", "music_volume=201\n", "effects_volume=-1\n",       "muted=2\n",
-      "fullscreen=maybe\n",  "just some words\n",  std::string("muted=1\0x", 9)};
+      "music_volume=loud\n",        "music_volume=201\n",
+      "effects_volume=-1\n",        "muted=2\n",
+      "fullscreen=maybe\n",         "just some words\n",
+      std::string("muted=1\0x", 9), "computer_level=6\n"};
   for (const std::string& damaged : damagedFiles) {
     EXPECT_EQ(ParseSettings(damaged), std::nullopt) << damaged;
   }
@@ -48,7 +50,7 @@ class SettingsFileTest : public ::testing::Test {
 
 TEST_F(SettingsFileTest, SavedSettingsComeBackAndTheFileIsWrittenWhole) {
   EXPECT_EQ(LoadSettings(), Settings{}) << "no file yet";
-  const Settings changed{0, 80, true, FullScreenChoice::Yes};
+  const Settings changed{0, 80, true, FullScreenChoice::Yes, 1};
   SaveSettings(changed);
   EXPECT_EQ(LoadSettings(), changed);
   // Written beside and renamed over: nothing else is left in the folder.

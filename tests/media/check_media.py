@@ -26,6 +26,7 @@ PICTURES = {
     "yellow.bmp": (32, 32, False), "generic.bmp": (800, 600, False), "quit.bmp": (700, 100, False),
     "single.bmp": (520, 150, False), "again.bmp": (500, 56, False), "paused.bmp": (440, 170, False),
     "leave.bmp": (440, 170, False), "versus.bmp": (128, 48, False), "viruses.bmp": (154, 76, False),
+    "computer.jpg": (170, 100, False),
 }
 for _k, _frames in (("blue", (1, 2, 3)), ("red", (1, 2, 3)), ("yellow", (1, 3))):
     for _f in _frames:

@@ -163,17 +163,20 @@ def quit_banner(back):
 
 # ---------------------------------------------------------------- menu
 
-MENU_KEEP = [(180, 20, 620, 140), (130, 140, 670, 312), (300, 315, 500, 562)]
+MENU_KEEP = [(180, 20, 620, 140), (130, 140, 670, 312), (300, 315, 500, 562), (505, 370, 705, 505)]
 
 
 def hostjoin():
     img = sky()
     waves(img, 560, 8, 0.2, 5)
-    sprinkle(img, random.Random(21), 22, MENU_KEEP + [(40, 330, 250, 560), (550, 330, 760, 560)],
+    sprinkle(img, random.Random(21), 22, MENU_KEEP + [(40, 330, 250, 560), (505, 370, 705, 505),
+                                                      (640, 150, 800, 320)],
              rmin=10, rmax=26, opacity=0.45)
-    for kind, fr, c in (("blue", 1, (150, 450)), ("red", 1, (650, 450))):
-        paint(img, mask(img.size, oval((c[0] - 78, c[1] - 78, c[0] + 78, c[1] + 78))), (255, 255, 255), 0.18)
-        stamp(img, kind, fr, c, 140)
+    # The red virus keeps out of the way of the computer player's button.
+    for kind, fr, c, size in (("blue", 1, (150, 450), 140), ("red", 1, (728, 232), 104)):
+        r = size * 0.56
+        paint(img, mask(img.size, oval((c[0] - r, c[1] - r, c[0] + r, c[1] + r))), (255, 255, 255), 0.18)
+        stamp(img, kind, fr, c, size)
     rainbow_title(img, (400, 80), "Medivox", 84, [RED, YELLOW, BLUE])
     return img
 
@@ -339,6 +342,8 @@ def build():
     out["host.jpg"] = button(seen, (315, 325), (170, 100), RED, "host game", "H", 20, 20, two_rows=True)
     out["join.jpg"] = button(seen, (315, 450), (170, 100), mix(YELLOW, (255, 170, 20), 0.3), "join game", "J",
                              20, 20, border=(140, 80, 6), two_rows=True)
+    out["computer.jpg"] = button(seen, (520, 387), (170, 100), mix(RED, BLUE, 0.55), "vs computer", "C", 20, 20,
+                                 two_rows=True)
 
     out["intro.jpg"] = intro()
     out["background1.bmp"] = background()
