@@ -12,6 +12,7 @@ namespace {
 
 // A capsule that has not reached its place by then is dropped where it is.
 constexpr int PatienceFrames = 240;
+constexpr std::size_t MisjudgedChoices = 4;
 
 const BotDriver* keyboardOwner = nullptr;
 
@@ -41,8 +42,8 @@ Placement Current(const Playfield& p) {
 BotLevel LevelSettings(int level) {
   level = std::clamp(level, 1, 5);
   static constexpr BotLevel Levels[] = {
-      {1, 900, 8, 0.35, false, false}, {2, 600, 6, 0.20, false, false},
-      {3, 350, 4, 0.08, false, true},  {4, 150, 2, 0.03, true, true},
+      {1, 700, 6, 0.45, false, false}, {2, 450, 4, 0.30, false, false},
+      {3, 250, 3, 0.20, true, true},   {4, 120, 2, 0.08, true, true},
       {5, 0, 2, 0.0, true, true},
   };
   return Levels[level - 1];
@@ -74,13 +75,15 @@ void BotDriver::Step() {
     planned_ = true;
     plannedAt_ = timeGetTime();
     framesOnCapsule_ = 0;
-    const std::vector<Placement> places = ReachablePlacements(p);
+    const std::vector<Placement> ranked = RankPlacements(p, PlanOptions{level_.lookAhead});
     std::uniform_real_distribution<double> chance(0.0, 1.0);
-    if (!places.empty() && chance(random_) < level_.misjudgeChance) {
-      target_ = places[std::uniform_int_distribution<std::size_t>(0, places.size() - 1)(random_)];
-    } else if (!ChoosePlacement(p, PlanOptions{level_.lookAhead}, target_)) {
-      target_ = Current(p);
+    // A misjudgement is a person's: one of the next few places, not a wild one.
+    std::size_t pick = 0;
+    if (ranked.size() > 1 && chance(random_) < level_.misjudgeChance) {
+      const std::size_t worst = std::min(MisjudgedChoices, ranked.size() - 1);
+      pick = std::uniform_int_distribution<std::size_t>(1, worst)(random_);
     }
+    target_ = ranked.empty() ? Current(p) : ranked[pick];
   }
   ++framesOnCapsule_;
   if (timeGetTime() - plannedAt_ < level_.thinkingMilliseconds) return;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 #include "game/random_generator.h"
 #include "game/rule_state.h"
@@ -232,11 +233,9 @@ double Score(const Outcome& outcome) {
   return score;
 }
 
-bool ChoosePlacement(const Playfield& board, const PlanOptions& options, Placement& best) {
-  const std::vector<Placement> placements = ReachablePlacements(board);
-  if (placements.empty()) return false;
-  double bestScore = -std::numeric_limits<double>::infinity();
-  for (const Placement& at : placements) {
+std::vector<Placement> RankPlacements(const Playfield& board, const PlanOptions& options) {
+  std::vector<std::pair<double, Placement>> rated;
+  for (const Placement& at : ReachablePlacements(board)) {
     const Outcome outcome = Simulate(board, at);
     double score = Score(outcome);
     if (options.lookAhead && !outcome.spawnBlocked && outcome.after.virusesLeft > 0) {
@@ -253,11 +252,19 @@ bool ChoosePlacement(const Playfield& board, const PlanOptions& options, Placeme
       }
       score = 0.5 * score + 0.5 * std::max(score, bestNext);
     }
-    if (score > bestScore) {
-      bestScore = score;
-      best = at;
-    }
+    rated.emplace_back(score, at);
   }
+  std::stable_sort(rated.begin(), rated.end(),
+                   [](const auto& a, const auto& b) { return a.first > b.first; });
+  std::vector<Placement> ranked;
+  for (const auto& [score, at] : rated) ranked.push_back(at);
+  return ranked;
+}
+
+bool ChoosePlacement(const Playfield& board, const PlanOptions& options, Placement& best) {
+  const std::vector<Placement> ranked = RankPlacements(board, options);
+  if (ranked.empty()) return false;
+  best = ranked.front();
   return true;
 }
 

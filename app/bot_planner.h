@@ -46,6 +46,8 @@ struct PlanOptions {
   bool lookAhead = true;
 };
 
+// Every reachable place for the capsule in play, the best first.
+std::vector<Placement> RankPlacements(const Playfield& board, const PlanOptions& options);
 // The best place for the capsule in play; none when there is no capsule.
 bool ChoosePlacement(const Playfield& board, const PlanOptions& options, Placement& best);
 
