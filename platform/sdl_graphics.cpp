@@ -12,6 +12,7 @@
 #include "platform/graphics.h"
 #include "platform/media_path.h"
 #include "platform/pictures.h"
+#include "platform/quit_signals.h"
 #include "platform/sdl_window_internal.h"
 #include "platform/test_hooks.h"
 
@@ -160,6 +161,8 @@ bool AskFullScreen(SDL_Window* window) {
   if (device.remembered != FullScreenChoice::Ask) return device.remembered == FullScreenChoice::Yes;
   // The last two answer for every run after this one as well.
   enum Answer { No = 0, Yes = 1, AlwaysNo = 2, AlwaysYes = 3 };
+  // Asked to quit already: nobody is there to answer.
+  if (QuitSignalled()) return false;
   const SDL_MessageBoxButtonData buttons[] = {
       {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, Yes, "Yes"},
       {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, No, "No"},
@@ -176,6 +179,7 @@ bool AskFullScreen(SDL_Window* window) {
       nullptr,
   };
   int answer = No;
+  const ModalBox modal;
   if (SDL_ShowMessageBox(&box, &answer) != 0) return false;
   if (answer == AlwaysYes) device.remembered = FullScreenChoice::Yes;
   if (answer == AlwaysNo) device.remembered = FullScreenChoice::No;

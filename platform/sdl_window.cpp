@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/quit_signals.h"
 #include "platform/report.h"
 #include "platform/sdl_window_internal.h"
 #include "platform/window.h"
@@ -11,8 +12,14 @@ namespace medivox {
 namespace {
 GameWindow theWindow;
 
+// Once a quit signal has come, no box holds the shut-down up, and a box it closed counts as
+// not shown: either way the text goes to stderr.
 bool ShowBox(const std::string& text) {
-  return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Error", text.c_str(), nullptr) == 0;
+  if (QuitSignalled()) return false;
+  const ModalBox box;
+  const bool shown =
+      SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Error", text.c_str(), nullptr) == 0;
+  return shown && !QuitSignalled();
 }
 
 // SDL falls back to its offscreen driver when no display answers: the game would run
@@ -66,6 +73,7 @@ void DestroyGameWindow(GameWindow* window) {
 }
 
 WindowEvent TakeWindowEvent() {
+  if (QuitSignalled()) return WindowEvent::Quit;
   SDL_Event event;
   if (SDL_PollEvent(&event) == 0) return WindowEvent::None;
   if (event.type == SDL_QUIT) return WindowEvent::Quit;

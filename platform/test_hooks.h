@@ -36,6 +36,9 @@ std::uint64_t FramesShownForTest();
 // Sound: the mixer channel the last effect started on, -1 when none has.
 int MixerLastChannelForTest();
 
+// Quit signals: forget one that came (the program never does).
+void ClearQuitSignalForTest();
+
 // Pictures: ".jpg" as JPEG (quality 0 to 100), else BMP.
 bool SavePictureForTest(const std::string& filePath, const Picture& picture, int quality = 95);
 
