@@ -39,7 +39,8 @@ int MixerLastChannelForTest();
 // Quit signals: forget one that came (the program never does).
 void ClearQuitSignalForTest();
 
-// Pictures: ".jpg" as JPEG (quality 0 to 100), else BMP.
+// Pictures: ".jpg" as JPEG (quality 0 to 100), else BMP; up to 8192 x 8192, beyond what
+// LoadPicture takes.
 bool SavePictureForTest(const std::string& filePath, const Picture& picture, int quality = 95);
 
 }  // namespace medivox
