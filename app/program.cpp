@@ -16,6 +16,7 @@
 #include "platform/input.h"
 #include "platform/media_folder.h"
 #include "platform/mouse.h"
+#include "platform/quit_signals.h"
 #include "platform/report.h"
 #include "platform/sound_bank.h"
 #include "platform/window.h"
@@ -98,14 +99,18 @@ void ShutDown() {
 }
 
 int RunGame() {
-  if (!StartPlatform()) return 0;
-  GameWindow* window = CreateGameWindow();
-  if (window != nullptr) {
-    if (StartUp(window) != 0) MainLoop();
-    ShutDown();
-    DestroyGameWindow(window);
+  // SIGTERM, SIGINT and SIGHUP end the main loop; shut-down runs and the exit code is 0.
+  CatchQuitSignals();
+  if (StartPlatform()) {
+    GameWindow* window = CreateGameWindow();
+    if (window != nullptr) {
+      if (StartUp(window) != 0) MainLoop();
+      ShutDown();
+      DestroyGameWindow(window);
+    }
+    StopPlatform();
   }
-  StopPlatform();
+  ReleaseQuitSignals();
   return 0;
 }
 

@@ -18,6 +18,7 @@
 #include <cstring>
 #include <string>
 
+#include "game/attack_queue.h"
 #include "game/playfield.h"
 #include "game/random_generator.h"
 #include "game/rule_state.h"
@@ -88,19 +89,29 @@ Sockets& sockets() {
 struct Tally {
   std::size_t peerAttacks = 0;
   std::size_t peerGameOvers = 0;
+  std::size_t gameOversTaken = 0;
+  std::size_t boxes = 0;
   int steps = 0;
 };
 
-void CheckAfterStep(const Tally& tally) {
+void CheckAfterStep(Tally& tally) {
   Check(netSession.inboundQueue.empty(), "inbound queue drained");
   Check(playfield.attackQueue.size() <= tally.peerAttacks, "attacks only from the peer");
+  Check(playfield.attackQueue.size() <= MaxPendingAttacks, "attack queue within its bound");
   Check(GameScreen == Playing || GameScreen == Won || GameScreen == Lost, "a playing screen");
   for (Cell cell : playfield.cells) {
     Check(KindOf(cell) <= YellowHalf && (cell & ~(0xFF | LinkBits | ClearMark)) == 0, "cell");
   }
-  for (const std::string& error : TakeShownErrors()) Check(error == "Bad Attack", "error text");
+  for (const std::string& error : TakeShownErrors()) {
+    Check(error == "Bad Attack", "error text");
+    ++tally.boxes;
+  }
+  Check(tally.boxes <= 1, "one Bad Attack box a match");
+  for (const std::string& line : TakeDebugOutput()) {
+    if (line == "you lost\n" || line == "you win\n") ++tally.gameOversTaken;
+  }
   // A stranger's game-over message must not reach the game.
-  Check(TakeDebugOutput().size() <= tally.peerGameOvers, "game over only from the peer");
+  Check(tally.gameOversTaken <= tally.peerGameOvers, "game over only from the peer");
 }
 
 void Step(Tally& tally, std::uint32_t advance, std::uint8_t keys) {

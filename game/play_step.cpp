@@ -1,3 +1,5 @@
+#include <string>
+
 #include "game/playfield.h"
 #include "game/rule_state.h"
 #include "game/rules.h"
@@ -46,11 +48,16 @@ void TestGameOver() {
 
 void DrainMatchMessages() {
   auto& queue = netSession.inboundQueue;
+  std::size_t dropped = 0;
   while (!queue.empty()) {
     const MatchMessage message = queue.front();
     queue.pop_front();
     if (message.kind == KindAttack) {
-      playfield.attackQueue.push_back(static_cast<std::int8_t>(message.value));
+      if (playfield.attackQueue.size() < MaxPendingAttacks) {
+        playfield.attackQueue.push_back(static_cast<std::int8_t>(message.value));
+      } else {
+        ++dropped;
+      }
     } else if (message.kind == KindGameOver && message.value != 0) {
       DebugOutput("you lost\n");
       soundBank.Play(SoundLose);
@@ -60,6 +67,22 @@ void DrainMatchMessages() {
       GameScreen = Won;
     }
   }
+  if (dropped != 0) {
+    DebugOutput("attacks dropped: " + std::to_string(dropped) + ", " +
+                std::to_string(MaxPendingAttacks) + " waiting\n");
+  }
+}
+
+// A peer sending nonsense must not stop the game with a box for every attack: one box a
+// match, the rest to debug output.
+void ReportBadAttack(std::int8_t entry) {
+  RuleState& s = ruleState;
+  if (s.badAttackShown) {
+    DebugOutput("Bad Attack (" + std::to_string(entry) + ")\n");
+    return;
+  }
+  s.badAttackShown = true;
+  ShowErrorBox("Bad Attack");
 }
 
 // Colours come from the clock, read afresh per half, so garbage never draws
@@ -81,7 +104,7 @@ void DropGarbage(Playfield& p) {
       p.At(6, 0) = GarbageHalf();
       break;
     default:
-      ShowErrorBox("Bad Attack");
+      ReportBadAttack(p.attackQueue.front());
       break;
   }
   p.attackQueue.pop_front();

@@ -18,6 +18,8 @@ struct RuleState {
   std::uint8_t keyLatches[SteerKeyCount] = {};
   RuleTimer attackKeyTimer;
   RuleTimer playAnimationTimer;
+  // The "Bad Attack" box has been shown in this match: later bad attacks go to debug output.
+  bool badAttackShown = false;
 };
 
 // The program starts from RuleState{}; tests reset to it the same way.

@@ -1,14 +1,13 @@
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cstdint>
-#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
 #include <thread>
 
+#include "net/discovery_text.h"
 #include "net/net_internal.h"
 #include "platform/clock.h"
 #include "platform/report.h"
@@ -17,10 +16,12 @@ namespace medivox {
 
 namespace {
 
-constexpr std::string_view Token = "RkwpzRkq";
 constexpr std::size_t ReceiveBufferSize = 32;
 constexpr std::uint32_t JoinWaitMilliseconds = 1000;
-constexpr auto ListenerPollInterval = std::chrono::milliseconds(3);
+// The listener wakes at least this often to see whether it is to stop.
+constexpr int ListenerPollMilliseconds = 3;
+// Datagrams between two looks at the stop request while the listener drains a flood.
+constexpr int DatagramsBetweenStopChecks = 256;
 // The join wait is measured on the game clock, so wake up now and then to read it again.
 constexpr std::uint32_t JoinPollSliceMilliseconds = 10;
 
@@ -33,26 +34,19 @@ std::optional<std::string> TakeDatagram(SocketHandle socket, sockaddr_in& from) 
   return std::string(buffer.data(), std::min(static_cast<std::size_t>(length), buffer.size()));
 }
 
-bool IsJoinRequest(std::string_view datagram) {
-  return datagram.substr(0, datagram.find('\0')) == Token;
-}
-
-bool IsSpace(char c) {
-  return c == ' ' || (c >= '\t' && c <= '\r');
-}
-
-// As a 32-bit strtol reads it: white space, a sign, digits; no digits give 0, and a number out
-// of range stops at the nearest limit. Reads only the received bytes: they end in no zero.
-std::int32_t ParseSeed(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size() && IsSpace(text[i])) ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  constexpr std::int64_t Limit = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
-  std::int64_t magnitude = 0;
-  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
-    magnitude = std::min(magnitude * 10 + (text[i] - '0'), Limit);
-  return static_cast<std::int32_t>(negative ? -magnitude : std::min(magnitude, Limit - 1));
+// Ends the host's side of discovery: the joiner is the opponent, told the seed, and from
+// then on only its datagrams reach the socket. The flag goes up last, so the main thread
+// sees the address and the seed once it sees the flag, and the listener is done with the
+// socket before the main thread starts to use it.
+void AnswerJoin(NetSession& session, SocketHandle socket, const sockaddr_in& from) {
+  session.peerAddress = from;
+  const std::uint32_t seed = timeGetTime();
+  session.seed = seed;
+  DebugOutput("joined game at " + Dotted(from) + "\n");
+  const std::string answer = FormatAnswer(seed);
+  if (!SendDatagram(socket, answer.data(), answer.size(), from)) ShowErrorBox("sendto failed");
+  if (!ConnectUdpSocket(socket, from)) DebugOutput("couldn't tie the socket to the opponent\n");
+  session.opponentJoined.store(1, std::memory_order_release);
 }
 
 }  // namespace
@@ -88,29 +82,34 @@ void HostGame(NetSession& session) {
   }
 }
 
+// Every datagram waiting is read on each wake-up, and a new one wakes the listener at once:
+// strangers flooding the port must not keep a join request out of the receive queue.
 int ListenForJoin(NetSession& session, SocketHandle socket) {
+  std::array<char, ReceiveBufferSize> buffer;
   while (!session.stopListener.load(std::memory_order_acquire)) {
-    sockaddr_in from{};
-    const std::optional<std::string> datagram = TakeDatagram(socket, from);
-    if (datagram && IsJoinRequest(*datagram)) {
-      session.peerAddress = from;
-      const std::uint32_t seed = timeGetTime();
-      // Both written before the flag goes up, so the main thread sees them once it sees it.
-      session.seed = seed;
-      session.opponentJoined.store(1, std::memory_order_release);
-      DebugOutput("joined game at " + Dotted(from) + "\n");
-      const std::string answer =
-          std::string(Token) + std::to_string(static_cast<std::int32_t>(seed));
-      if (!SendDatagram(socket, answer.data(), answer.size(), from)) ShowErrorBox("sendto failed");
-      return 0;
+    for (int read = 1;; ++read) {
+      sockaddr_in from{};
+      const long length = ReceiveDatagram(socket, buffer.data(), buffer.size(), from);
+      if (length == NothingWaiting) break;
+      // Judged on this datagram's own bytes only.
+      const std::string_view datagram(buffer.data(),
+                                      std::min(static_cast<std::size_t>(length), buffer.size()));
+      if (IsJoinRequest(datagram)) {
+        AnswerJoin(session, socket, from);
+        return 0;
+      }
+      if (read % DatagramsBetweenStopChecks == 0 &&
+          session.stopListener.load(std::memory_order_acquire)) {
+        return 0;
+      }
     }
-    std::this_thread::sleep_for(ListenerPollInterval);
+    WaitForDatagram(socket, ListenerPollMilliseconds);
   }
   return 0;
 }
 
 bool JoinGameAt(NetSession& session, const sockaddr_in& host) {
-  if (!SendDatagram(session.udpSocket, Token.data(), Token.size(), host)) {
+  if (!SendDatagram(session.udpSocket, DiscoveryToken.data(), DiscoveryToken.size(), host)) {
     ShowErrorBox("couldn't sendto");
   }
   const std::uint32_t start = timeGetTime();
@@ -125,11 +124,15 @@ bool JoinGameAt(NetSession& session, const sockaddr_in& host) {
       WaitForDatagram(session.udpSocket, static_cast<int>(slice));
       continue;
     }
-    if (!datagram->starts_with(Token)) continue;
-    const std::int32_t seed = ParseSeed(std::string_view(*datagram).substr(Token.size()));
+    const std::optional<std::int32_t> seed = ParseAnswer(*datagram);
+    if (!seed) continue;
     session.peerAddress = from;
-    session.seed = static_cast<std::uint32_t>(seed);
-    DebugOutput("joined game at " + Dotted(from) + " with seed " + std::to_string(seed) + "\n");
+    session.seed = static_cast<std::uint32_t>(*seed);
+    DebugOutput("joined game at " + Dotted(from) + " with seed " + std::to_string(*seed) + "\n");
+    // Only the host's datagrams reach the socket from now on.
+    if (!ConnectUdpSocket(session.udpSocket, from)) {
+      DebugOutput("couldn't tie the socket to the opponent\n");
+    }
     return true;
   }
 }

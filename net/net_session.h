@@ -23,7 +23,8 @@ struct NetSession {
   // The generator seed both players start the match from: the host's answer. Written with
   // peerAddress, before opponentJoined (host) or before JoinGame returns true (joiner).
   std::uint32_t seed = 0;
-  // Set by the host's listener once peerAddress and seed are complete (release/acquire).
+  // Set by the host's listener once peerAddress and seed are complete and it is done with
+  // the socket (release/acquire).
   std::atomic<std::uint8_t> opponentJoined{0};
   std::thread listener;
   std::atomic<bool> stopListener{false};

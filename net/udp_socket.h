@@ -18,13 +18,20 @@ inline constexpr SocketHandle NoSocket = -1;
 bool StartSockets();
 void StopSockets();
 
-// A non-blocking IPv4 UDP socket that may broadcast; NoSocket when none can be made.
+// A non-blocking IPv4 UDP socket that may broadcast; NoSocket when none can be made. A child
+// process never keeps it: SDL shows message boxes from a forked child, which would otherwise
+// hold the socket (and the game's port) after the game has ended.
 SocketHandle OpenUdpSocket();
 void CloseUdpSocket(SocketHandle socket);
 // Binds to the port on every local address.
 bool BindUdpSocket(SocketHandle socket, std::uint16_t port);
 // The address and port the socket is bound to (port 0 before a bind or a send).
 sockaddr_in LocalAddress(SocketHandle socket);
+
+// From now on the socket takes datagrams from this address and port only: the system drops
+// everyone else's before they reach its receive queue, so a flood from strangers cannot
+// crowd out the peer's datagrams. Sends to the peer go on as before.
+bool ConnectUdpSocket(SocketHandle socket, const sockaddr_in& peer);
 
 bool SendDatagram(SocketHandle socket, const void* bytes, std::size_t size, const sockaddr_in& to);
 

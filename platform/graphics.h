@@ -51,6 +51,10 @@ enum TextureSlotId : int {
   ComputerPicture = 32,  // the menu's button for a match against the computer
   TextureSlots = 33,
 };
+// All the table's pictures together, in pixels: three times what the game ships (about
+// 2.65 million). Each picture is also bounded on its own (MaxPicturePixels); a picture
+// that would go past this total leaves its slot empty, as a broken one does.
+inline constexpr long long MaxTexturePixels = 8 * 1024 * 1024;
 
 // The player's standing answer to the full-screen question: Ask asks it.
 enum class FullScreenChoice { Ask, Yes, No };
@@ -81,6 +85,7 @@ int Present();
 void DrawQuad(Texture* texture, float left, float top, float right, float bottom,
               std::uint32_t colour, float z);
 
+// Slots load in the spec's order; a picture over the remaining budget is not decoded.
 void LoadTextures();
 void ReleaseTextures();
 // Null for an empty slot, or before LoadTextures.

@@ -2,12 +2,13 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "platform/audio.h"
 #include "platform/channel_picker.h"
+#include "platform/media_file.h"
 #include "platform/media_path.h"
-#include "platform/readable_file.h"
 #include "platform/sound_bank.h"
 #include "platform/test_hooks.h"
 
@@ -17,8 +18,42 @@ namespace {
 
 static_assert(ChannelPicker::Groups == SoundCount, "one channel group per sound");
 
+// The effects are short: the shipped ones are under 160 KB.
+constexpr std::size_t MaxSampleFileBytes = 2u << 20;
+// A sample in the mixer's format (about 47 s at 44.1 kHz, 16-bit stereo). The mixer converts
+// a whole file up front, so a small file claiming a slow rate or small samples would
+// otherwise grow many times over.
+constexpr double MaxSampleBytes = 8u << 20;
+
 bool ChannelBusy(int channel) {
   return Mix_Playing(channel) != 0;
+}
+
+// Only WAV files are effects: the mixer's loader would decode anything it knows whole.
+bool IsWav(const std::vector<std::uint8_t>& bytes) {
+  return bytes.size() >= 12 && std::memcmp(bytes.data(), "RIFF", 4) == 0 &&
+         std::memcmp(bytes.data() + 8, "WAVE", 4) == 0;
+}
+
+// The size the sample takes once converted to the mixer's format, from the file's own data.
+bool ConvertedSizeOk(const std::vector<std::uint8_t>& bytes) {
+  int rate = 0;
+  Uint16 format = 0;
+  int channels = 0;
+  if (Mix_QuerySpec(&rate, &format, &channels) == 0) return false;
+  SDL_AudioSpec spec{};
+  Uint8* data = nullptr;
+  Uint32 length = 0;
+  SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  if (source == nullptr || SDL_LoadWAV_RW(source, 1, &spec, &data, &length) == nullptr) {
+    return false;
+  }
+  SDL_FreeWAV(data);
+  const int frameBytes = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
+  if (frameBytes <= 0 || spec.freq <= 0) return false;
+  const double frames = static_cast<double>(length / static_cast<Uint32>(frameBytes));
+  const double converted = frames * rate / spec.freq * (SDL_AUDIO_BITSIZE(format) / 8) * channels;
+  return converted <= MaxSampleBytes;
 }
 
 class MixerBackend final : public AudioBackend {
@@ -47,7 +82,13 @@ class MixerBackend final : public AudioBackend {
 
   std::uint32_t LoadSample(const std::string& path) override {
     if (!open_) return 0;
-    Mix_Chunk* chunk = Mix_LoadWAV(MediaFilePath(path).c_str());
+    std::vector<std::uint8_t> bytes;
+    if (!ReadMediaFile(MediaFilePath(path), MaxSampleFileBytes, bytes) || !IsWav(bytes) ||
+        !ConvertedSizeOk(bytes)) {
+      return 0;
+    }
+    SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    Mix_Chunk* chunk = source != nullptr ? Mix_LoadWAV_RW(source, 1) : nullptr;
     if (chunk == nullptr) return 0;
     chunks_.push_back(chunk);
     return static_cast<std::uint32_t>(chunks_.size());
@@ -72,11 +113,17 @@ class MixerBackend final : public AudioBackend {
   std::uint32_t CreateStream(const std::string& path, bool& formatError) override {
     formatError = false;
     if (!open_) return 0;
-    const std::string file = MediaFilePath(path);
-    // A missing file is no format error; anything readable is the decoder's to judge.
-    if (!IsReadableFile(file)) return 0;
+    // Missing, unreadable or not a regular file: no music and no message. Anything else is
+    // the decoder's to judge, and it streams from the file opened here.
+    std::FILE* file = OpenMediaFile(MediaFilePath(path));
+    SDL_RWops* source = file != nullptr ? SDL_RWFromFP(file, SDL_TRUE) : nullptr;
+    if (source == nullptr) {
+      if (file != nullptr) (void)std::fclose(file);
+      return 0;
+    }
     if (music_ != nullptr) Mix_FreeMusic(music_);
-    music_ = Mix_LoadMUS(file.c_str());
+    // The type Mix_LoadMUS takes from the name: every track's name ends in ".mp3".
+    music_ = Mix_LoadMUSType_RW(source, MUS_MP3, 1);
     // Without a decoder the file cannot be blamed.
     if (music_ == nullptr) formatError = mp3_;
     return music_ != nullptr ? 1 : 0;

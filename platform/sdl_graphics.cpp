@@ -12,6 +12,7 @@
 #include "platform/graphics.h"
 #include "platform/media_path.h"
 #include "platform/pictures.h"
+#include "platform/quit_signals.h"
 #include "platform/sdl_window_internal.h"
 #include "platform/test_hooks.h"
 
@@ -27,6 +28,8 @@ namespace {
 
 constexpr int Width = 800;
 constexpr int Height = 600;
+// Texels converted per texture upload call.
+constexpr std::size_t UploadBandPixels = 256 * 1024;
 
 struct Quad {
   Texture* texture;
@@ -161,6 +164,8 @@ bool AskFullScreen(SDL_Window* window) {
   if (device.remembered != FullScreenChoice::Ask) return device.remembered == FullScreenChoice::Yes;
   // The last two answer for every run after this one as well.
   enum Answer { No = 0, Yes = 1, AlwaysNo = 2, AlwaysYes = 3 };
+  // Asked to quit already: nobody is there to answer.
+  if (QuitSignalled()) return false;
   const SDL_MessageBoxButtonData buttons[] = {
       {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, Yes, "Yes"},
       {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, No, "No"},
@@ -177,6 +182,7 @@ bool AskFullScreen(SDL_Window* window) {
       nullptr,
   };
   int answer = No;
+  const ModalBox modal;
   if (SDL_ShowMessageBox(&box, &answer) != 0) return false;
   if (answer == AlwaysYes) device.remembered = FullScreenChoice::Yes;
   if (answer == AlwaysNo) device.remembered = FullScreenChoice::No;
@@ -260,24 +266,31 @@ void RenderPending() {
 
 Texture* MakeTexture(int width, int height, const std::uint32_t* argb) {
   if (device.renderer == nullptr || argb == nullptr || width <= 0 || height <= 0 ||
-      width > MaxPictureSide || height > MaxPictureSide) {
+      static_cast<long long>(width) * height > MaxPicturePixels) {
     return nullptr;
   }
   SDL_Texture* texture = SDL_CreateTexture(device.renderer, SDL_PIXELFORMAT_RGBA32,
                                            SDL_TEXTUREACCESS_STATIC, width, height);
   if (texture == nullptr) return nullptr;
-  // RGBA32 is R, G, B, A in memory whatever the byte order of the machine.
+  // RGBA32 is R, G, B, A in memory whatever the byte order of the machine. Converted a band
+  // of rows at a time: a whole copy of a large picture would cost as much as the picture.
   const std::size_t count = static_cast<std::size_t>(width) * height;
-  std::vector<Uint8> bytes(count * 4);
-  for (std::size_t i = 0; i < count; ++i) {
-    bytes[i * 4] = static_cast<Uint8>(argb[i] >> 16);
-    bytes[i * 4 + 1] = static_cast<Uint8>(argb[i] >> 8);
-    bytes[i * 4 + 2] = static_cast<Uint8>(argb[i]);
-    bytes[i * 4 + 3] = static_cast<Uint8>(argb[i] >> 24);
-  }
-  if (SDL_UpdateTexture(texture, nullptr, bytes.data(), width * 4) != 0) {
-    SDL_DestroyTexture(texture);
-    return nullptr;
+  const int bandRows = std::max(1, static_cast<int>(UploadBandPixels / width));
+  std::vector<Uint8> bytes(static_cast<std::size_t>(std::min(bandRows, height)) * width * 4);
+  for (int top = 0; top < height; top += bandRows) {
+    const SDL_Rect band{0, top, width, std::min(bandRows, height - top)};
+    const std::uint32_t* in = argb + static_cast<std::size_t>(top) * width;
+    const std::size_t texels = static_cast<std::size_t>(band.h) * width;
+    for (std::size_t i = 0; i < texels; ++i) {
+      bytes[i * 4] = static_cast<Uint8>(in[i] >> 16);
+      bytes[i * 4 + 1] = static_cast<Uint8>(in[i] >> 8);
+      bytes[i * 4 + 2] = static_cast<Uint8>(in[i]);
+      bytes[i * 4 + 3] = static_cast<Uint8>(in[i] >> 24);
+    }
+    if (SDL_UpdateTexture(texture, &band, bytes.data(), width * 4) != 0) {
+      SDL_DestroyTexture(texture);
+      return nullptr;
+    }
   }
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
@@ -417,12 +430,16 @@ void LoadTextures() {
   ReleaseTextures();
   device.table = std::make_unique<std::array<Texture*, TextureSlots>>();
   device.table->fill(nullptr);
+  long long pixelsLeft = MaxTexturePixels;
   for (int slot : LoadOrder) {
     const Slot& source = SlotFiles[slot];
     Picture picture;
-    if (source.file == nullptr || !LoadPicture(MediaFilePath(source.file), picture)) continue;
+    if (source.file == nullptr || !LoadPicture(MediaFilePath(source.file), picture, pixelsLeft)) {
+      continue;
+    }
     if (source.keyed) KeyOutWhite(picture);
     (*device.table)[slot] = MakeTexture(picture.width, picture.height, picture.argb.data());
+    if ((*device.table)[slot] != nullptr) pixelsLeft -= static_cast<long long>(picture.argb.size());
   }
 }
 

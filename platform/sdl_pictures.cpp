@@ -7,10 +7,10 @@
 #include <fstream>
 
 // clang-format off: jpeglib needs stdio first.
-#include <jerror.h>
 #include <jpeglib.h>
 // clang-format on
 
+#include "platform/media_file.h"
 #include "platform/pictures.h"
 #include "platform/test_hooks.h"
 
@@ -18,63 +18,66 @@ namespace medivox {
 
 namespace {
 
-constexpr std::size_t MaxFileBytes = 64u << 20;
+// The largest file of the largest picture (a 32-bit BMP) with room to spare. Files are read
+// as they are decoded, never whole, so this bounds the time spent, not the memory.
+constexpr std::size_t MaxFileBytes = static_cast<std::size_t>(MaxPicturePixels) * 8;
 
-bool SideOk(long long side) {
-  return side > 0 && side <= MaxPictureSide;
-}
+// Tests may make pictures larger than the game loads.
+constexpr long long MaxSavedPixels = 8192LL * 8192;
 
-bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
-  std::ifstream file(path, std::ios::binary | std::ios::ate);
-  if (!file) return false;
-  const std::streamoff size = file.tellg();
-  if (size <= 0 || static_cast<unsigned long long>(size) > MaxFileBytes) return false;
-  bytes.resize(static_cast<std::size_t>(size));
-  file.seekg(0);
-  return static_cast<bool>(file.read(reinterpret_cast<char*>(bytes.data()), size));
+bool SizeOk(long long width, long long height, long long maxPixels) {
+  return width > 0 && height > 0 && width <= maxPixels && height <= maxPixels &&
+         width * height <= maxPixels;
 }
 
 // libjpeg reports errors through a callback that must not return: jump back out.
 struct JpegErrors {
   jpeg_error_mgr manager;  // first, so libjpeg's pointer to it is a pointer to this
   std::jmp_buf jump;
-  bool truncated;
 };
 
 [[noreturn]] void JpegFail(j_common_ptr info) {
   std::longjmp(reinterpret_cast<JpegErrors*>(info->err)->jump, 1);
 }
 
-// Warnings stay off stderr; a file that ends early is not a picture.
+// A warning (level -1) is libjpeg meeting corrupt data, which it would decode on as grey
+// garbage: a file that ends early, a forged header with no picture behind it. Give up at
+// once, before the rest of the picture is decoded. Trace messages (level 0 and up) and all
+// text stay off stderr.
 void JpegMessage(j_common_ptr info, int level) {
-  if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF) {
-    reinterpret_cast<JpegErrors*>(info->err)->truncated = true;
-  }
+  if (level < 0) JpegFail(info);
 }
 
 void JpegQuiet(j_common_ptr) {}
+
+void CountScans(j_common_ptr info) {
+  const auto* decompress = reinterpret_cast<j_decompress_ptr>(info);
+  if (decompress->input_scan_number > MaxJpegScans) JpegFail(info);
+}
 
 void SetUpErrors(JpegErrors& errors) {
   jpeg_std_error(&errors.manager);
   errors.manager.error_exit = JpegFail;
   errors.manager.emit_message = JpegMessage;
   errors.manager.output_message = JpegQuiet;
-  errors.truncated = false;
 }
 
-bool DecodeJpeg(const std::vector<std::uint8_t>& bytes, Picture& picture) {
+bool DecodeJpeg(std::FILE* file, long long maxPixels, Picture& picture) {
   jpeg_decompress_struct info{};
   JpegErrors errors;
   SetUpErrors(errors);
   info.err = &errors.manager;
+  jpeg_progress_mgr progress{};
+  progress.progress_monitor = CountScans;
   if (setjmp(errors.jump) != 0) {
     jpeg_destroy_decompress(&info);
     return false;
   }
   jpeg_create_decompress(&info);
-  jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
-  if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK || !SideOk(info.image_width) ||
-      !SideOk(info.image_height)) {
+  info.progress = &progress;
+  jpeg_stdio_src(&info, file);
+  if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK ||
+      !SizeOk(info.image_width, info.image_height, maxPixels)) {
     jpeg_destroy_decompress(&info);
     return false;
   }
@@ -98,7 +101,7 @@ bool DecodeJpeg(const std::vector<std::uint8_t>& bytes, Picture& picture) {
   const bool complete = info.output_scanline == info.output_height;
   if (complete) jpeg_finish_decompress(&info);
   jpeg_destroy_decompress(&info);
-  if (!complete || errors.truncated) return false;
+  if (!complete) return false;
   picture.width = width;
   picture.height = height;
   return true;
@@ -110,9 +113,7 @@ std::int32_t ReadLe32(const std::uint8_t* p) {
 }
 
 // The loader would allocate whatever size the header claims before reading a pixel.
-bool BmpHeaderOk(const std::vector<std::uint8_t>& bytes) {
-  if (bytes.size() < 26) return false;
-  const std::uint8_t* h = bytes.data();
+bool BmpHeaderOk(const std::uint8_t (&h)[26], long long maxPixels) {
   long long width = 0;
   long long height = 0;
   if (ReadLe32(h + 14) == 12) {
@@ -122,12 +123,17 @@ bool BmpHeaderOk(const std::vector<std::uint8_t>& bytes) {
     width = ReadLe32(h + 18);
     height = ReadLe32(h + 22);
   }
-  return SideOk(width) && SideOk(height < 0 ? -height : height);
+  return SizeOk(width, height < 0 ? -height : height, maxPixels);
 }
 
-bool DecodeBmp(const std::vector<std::uint8_t>& bytes, Picture& picture) {
-  if (!BmpHeaderOk(bytes)) return false;
-  SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+bool DecodeBmp(std::FILE* file, long long maxPixels, Picture& picture) {
+  std::uint8_t header[26] = {};
+  if (std::fread(header, 1, sizeof header, file) != sizeof header ||
+      !BmpHeaderOk(header, maxPixels) || std::fseek(file, 0, SEEK_SET) != 0) {
+    return false;
+  }
+  // The file stays ours: SDL frees only its reader.
+  SDL_RWops* source = SDL_RWFromFP(file, SDL_FALSE);
   if (source == nullptr) return false;
   SDL_Surface* loaded = SDL_LoadBMP_RW(source, 1);
   if (loaded == nullptr) return false;
@@ -223,16 +229,22 @@ bool SaveBmp(const std::string& path, const Picture& picture) {
 
 }  // namespace
 
-bool LoadPicture(const std::string& filePath, Picture& picture) {
+bool LoadPicture(const std::string& filePath, Picture& picture, long long maxPixels) {
   picture = Picture{};
-  std::vector<std::uint8_t> bytes;
-  if (!ReadWholeFile(filePath, bytes) || bytes.size() < 4) return false;
-  bool ok = false;
-  if (bytes[0] == 0xFF && bytes[1] == 0xD8) {
-    ok = DecodeJpeg(bytes, picture);
-  } else if (bytes[0] == 'B' && bytes[1] == 'M') {
-    ok = DecodeBmp(bytes, picture);
+  std::FILE* file = OpenMediaFile(filePath, MaxFileBytes);
+  if (file == nullptr) return false;
+  std::uint8_t magic[2] = {};
+  bool ok = std::fread(magic, 1, sizeof magic, file) == sizeof magic &&
+            std::fseek(file, 0, SEEK_SET) == 0;
+  maxPixels = std::min(maxPixels, MaxPicturePixels);
+  if (ok && magic[0] == 0xFF && magic[1] == 0xD8) {
+    ok = DecodeJpeg(file, maxPixels, picture);
+  } else if (ok && magic[0] == 'B' && magic[1] == 'M') {
+    ok = DecodeBmp(file, maxPixels, picture);
+  } else {
+    ok = false;
   }
+  (void)std::fclose(file);
   if (!ok) picture = Picture{};
   return ok;
 }
@@ -244,7 +256,7 @@ void KeyOutWhite(Picture& picture) {
 }
 
 bool SavePictureForTest(const std::string& filePath, const Picture& picture, int quality) {
-  if (!SideOk(picture.width) || !SideOk(picture.height) ||
+  if (!SizeOk(picture.width, picture.height, MaxSavedPixels) ||
       picture.argb.size() != static_cast<std::size_t>(picture.width) * picture.height) {
     return false;
   }

@@ -1,8 +1,12 @@
 #include <SDL.h>
 
+#include <cstdint>
 #include <cstring>
+#include <vector>
 
+#include "platform/media_file.h"
 #include "platform/media_path.h"
+#include "platform/quit_signals.h"
 #include "platform/report.h"
 #include "platform/sdl_window_internal.h"
 #include "platform/window.h"
@@ -12,8 +16,14 @@ namespace medivox {
 namespace {
 GameWindow theWindow;
 
+// Once a quit signal has come, no box holds the shut-down up, and a box it closed counts as
+// not shown: either way the text goes to stderr.
 bool ShowBox(const std::string& text) {
-  return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Error", text.c_str(), nullptr) == 0;
+  if (QuitSignalled()) return false;
+  const ModalBox box;
+  const bool shown =
+      SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Error", text.c_str(), nullptr) == 0;
+  return shown && !QuitSignalled();
 }
 
 // SDL falls back to its offscreen driver when no display answers: the game would run
@@ -61,8 +71,14 @@ GameWindow* CreateGameWindow() {
 }
 
 void SetGameWindowIcon(GameWindow* window, const std::string& gamePath) {
-  if (window == nullptr || window->window == nullptr) return;
-  SDL_Surface* icon = SDL_LoadBMP(MediaFilePath(gamePath).c_str());
+  constexpr std::size_t MaxIconBytes = 1u << 20;
+  std::vector<std::uint8_t> bytes;
+  if (window == nullptr || window->window == nullptr ||
+      !ReadMediaFile(MediaFilePath(gamePath), MaxIconBytes, bytes)) {
+    return;
+  }
+  SDL_Surface* icon =
+      SDL_LoadBMP_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
   if (icon == nullptr) return;
   SDL_SetWindowIcon(window->window, icon);
   SDL_FreeSurface(icon);
@@ -75,6 +91,7 @@ void DestroyGameWindow(GameWindow* window) {
 }
 
 WindowEvent TakeWindowEvent() {
+  if (QuitSignalled()) return WindowEvent::Quit;
   SDL_Event event;
   if (SDL_PollEvent(&event) == 0) return WindowEvent::None;
   if (event.type == SDL_QUIT) return WindowEvent::Quit;

@@ -36,7 +36,11 @@ std::uint64_t FramesShownForTest();
 // Sound: the mixer channel the last effect started on, -1 when none has.
 int MixerLastChannelForTest();
 
-// Pictures: ".jpg" as JPEG (quality 0 to 100), else BMP.
+// Quit signals: forget one that came (the program never does).
+void ClearQuitSignalForTest();
+
+// Pictures: ".jpg" as JPEG (quality 0 to 100), else BMP; up to 8192 x 8192, beyond what
+// LoadPicture takes.
 bool SavePictureForTest(const std::string& filePath, const Picture& picture, int quality = 95);
 
 }  // namespace medivox

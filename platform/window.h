@@ -18,7 +18,8 @@ void DestroyGameWindow(GameWindow* window);
 void SetGameWindowIcon(GameWindow* window, const std::string& gamePath);
 
 enum class WindowEvent { None, Quit, FocusLost, Other };
-// Takes at most one waiting window event.
+// Takes at most one waiting window event; Quit also once a quit signal has come
+// (platform/quit_signals.h).
 WindowEvent TakeWindowEvent();
 // Asks the main loop to end, as closing the window does.
 void PostQuitMessage();

@@ -1,10 +1,12 @@
 #include "app/program.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include "game/playfield.h"
 #include "game/random_generator.h"
 #include "game/screen_state.h"
+#include "platform/quit_signals.h"
 #include "platform/report.h"
 #include "platform/test_hooks.h"
 #include "platform/window.h"
@@ -40,6 +42,19 @@ TEST_F(ProgramTest, QuitRequestEndsTheLoopAfterOnePass) {
   PostQuitMessage();
   MainLoop();  // returns only on the quit request
   ShutDown();
+  DestroyGameWindow(window);
+  SUCCEED();
+}
+
+TEST_F(ProgramTest, QuitSignalEndsTheLoopLikeClosingTheWindow) {
+  GameWindow* window = CreateGameWindow();
+  ASSERT_EQ(StartUp(window), 1);
+  CatchQuitSignals();
+  ASSERT_EQ(::raise(SIGTERM), 0);
+  MainLoop();  // returns only on the quit request
+  ShutDown();
+  ReleaseQuitSignals();
+  ClearQuitSignalForTest();
   DestroyGameWindow(window);
   SUCCEED();
 }

@@ -20,6 +20,15 @@ e2e_wait() {
   done
 }
 
+# e2e_free_display FIRST: the first display number from FIRST on that no X server holds.
+e2e_free_display() {
+  local display=$1
+  while [ -e "/tmp/.X$display-lock" ] || [ -e "/tmp/.X11-unix/X$display" ]; do
+    display=$((display + 1))
+  done
+  echo "$display"
+}
+
 # e2e_start_display NAME DISPLAY [NETNS]
 e2e_start_display() {
   local name=$1 display=$2 ns=${3:-}
@@ -38,9 +47,10 @@ e2e_start_game() {
     >"$E2E_DIR/$name.log" 2>&1 &
   E2E_PIDS+=($!)
   eval "E2E_GAME_PID_$name=$!"
-  e2e_wait 30 e2e_question_window "$display" || { echo "$name: no full-screen question"; return 1; }
+  # Generous: a loaded machine running the sanitized build starts slowly.
+  e2e_wait 120 e2e_question_window "$display" || { echo "$name: no full-screen question"; return 1; }
   DISPLAY=":$display" xdotool windowfocus --sync "$(e2e_question_window "$display")" key Escape
-  e2e_wait 20 e2e_game_window "$display" || { echo "$name: no game window"; return 1; }
+  e2e_wait 60 e2e_game_window "$display" || { echo "$name: no game window"; return 1; }
   # The pointer inside the window, where keys go whatever the focus, and in a corner of
   # the picture that no check reads.
   DISPLAY=":$display" xdotool mousemove --window "$(e2e_game_window "$display")" 790 590

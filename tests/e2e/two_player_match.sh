@@ -2,35 +2,40 @@
 # A real match: two game processes, each on its own display and in its own network
 # namespace joined by a veth pair, find each other by broadcast and play. Checked from
 # their screens: both play, both get the same capsules after the seed, an attack puts
-# garbage on the other board, and one player's loss is the other's win.
+# garbage on the other board, and one player's loss is the other's win. Every wait is for
+# something on the screens, so a slow machine only makes it slower.
 # Usage: two_player_match.sh GAME_BINARY SOURCE_DIR [same-host]
 set -uo pipefail
 E2E_GAME=$(readlink -f "$1")
 E2E_SOURCE=$(readlink -f "$2")
 MODE=${3:-two-hosts}
 . "$(dirname "$0")/players.sh"
+. "$(dirname "$0")/../netns_support.sh"
 
 [ "$(id -u)" -eq 0 ] || e2e_skip "needs root to make network namespaces"
 e2e_require_tools
 command -v ip >/dev/null || e2e_skip "ip (iproute2) is not installed"
 
+netns_remove_stale
 E2E_DIR=$(mktemp -d /tmp/medivox-e2e.XXXXXX)
 E2E_PIDS=()
-NS_A=mvx-a-$$
-NS_B=mvx-b-$$
-DISPLAY_A=$((200 + $$ % 400))
-DISPLAY_B=$((DISPLAY_A + 1))
+NS_A=$(netns_name e2e a)
+NS_B=$(netns_name e2e b)
+DISPLAY_A=$(e2e_free_display $((200 + $$ % 400)))
+DISPLAY_B=$(e2e_free_display $((DISPLAY_A + 1)))
 
 cleanup() {
   local pid
   for pid in "${E2E_PIDS[@]}"; do kill "$pid" 2>/dev/null; done
   sleep 0.3
   for pid in "${E2E_PIDS[@]}"; do kill -9 "$pid" 2>/dev/null; done
-  ip netns del "$NS_A" 2>/dev/null
-  ip netns del "$NS_B" 2>/dev/null
+  netns_remove "$NS_A"
+  netns_remove "$NS_B"
   if [ "${KEEP_E2E:-}" = "" ]; then rm -rf "$E2E_DIR"; fi
 }
 trap cleanup EXIT
+# Ended by a signal (a person's Ctrl-C, a runner's SIGTERM): the EXIT trap still runs.
+trap 'exit 1' INT TERM HUP
 fail() {
   echo "FAIL: $*"
   e2e_shot "$DISPLAY_A" "$E2E_DIR/final-host.png"
@@ -50,11 +55,10 @@ if [ "$MODE" = same-host ]; then
   ip -n "$NS_A" link set veth1 up
 else
   ip netns add "$NS_B" || e2e_skip "cannot make network namespaces here"
-  ip link add "va$$" type veth peer name "vb$$" || e2e_skip "cannot make a veth pair here"
-  ip link set "va$$" netns "$NS_A"
-  ip link set "vb$$" netns "$NS_B"
-  ip -n "$NS_A" link set "va$$" name veth0
-  ip -n "$NS_B" link set "vb$$" name veth0
+  # Made inside the first namespace, its peer put straight into the second: nothing is
+  # left in the machine's own namespace whatever ends the test.
+  ip -n "$NS_A" link add veth0 type veth peer name veth0 netns "$NS_B" ||
+    e2e_skip "cannot make a veth pair here"
   ip -n "$NS_A" addr add 10.213.7.1/24 dev veth0
   ip -n "$NS_B" addr add 10.213.7.2/24 dev veth0
   ip -n "$NS_B" link set veth0 up
@@ -74,7 +78,6 @@ ref() { convert "$E2E_SOURCE/media/$1" -format "%[hex:p{$2}]" info: | cut -c1-6;
 RED=$(ref red.bmp 16,16)
 BLUE=$(ref blue.bmp 16,16)
 YELLOW=$(ref yellow.bmp 16,16)
-PLAY_BG=$(ref background1.bmp 20,20)
 WIN=$(ref win.bmp 290,85)
 LOSE=$(ref lose.bmp 260,100)
 # Pictures are drawn 1:1, but allow a little for the renderer's rounding.
@@ -115,13 +118,51 @@ garbage_seen() {
   return 1
 }
 
-# Intro, then H held past the menu's input delay: the host waits.
-e2e_hold "$DISPLAY_A" h 0.5
-sleep 0.5
-# The joiner's J: a second of discovery, then play.
-e2e_hold "$DISPLAY_B" j 0.5
-e2e_wait 10 on_screen "$DISPLAY_B" 20,20 "$PLAY_BG" || fail "joiner is not playing"
-e2e_wait 10 on_screen "$DISPLAY_A" 20,20 "$PLAY_BG" || fail "host is not playing"
+# Each screen told by points where it differs from every other screen.
+INTRO_TOP=$(ref intro.jpg 400,100)
+INTRO_MIDDLE=$(ref intro.jpg 400,375)
+MENU_HOST=$(ref host.jpg 85,50)
+WAITING=$(ref waiting.jpg 300,80)
+NO_GAMES=$(ref nogames.jpg 290,50)
+PLAY_CORNER=$(ref background1.bmp 150,60)
+# screen_is DISPLAY NAME...: one screenshot shows one of the screens named.
+screen_is() {
+  local display=$1 shot=$E2E_DIR/screen-$1.png points name
+  shift
+  e2e_shot "$display" "$shot" || return 1
+  mapfile -t points < <(e2e_pixels "$shot" 400,100 400,375 400,230 400,200 150,60)
+  for name in "$@"; do
+    case $name in
+      intro) close_to "${points[0]}" "$INTRO_TOP" && close_to "${points[1]}" "$INTRO_MIDDLE" ;;
+      menu) close_to "${points[1]}" "$MENU_HOST" ;;
+      waiting) close_to "${points[2]}" "$WAITING" ;;
+      no-games) close_to "${points[3]}" "$NO_GAMES" ;;
+      playing) close_to "${points[4]}" "$PLAY_CORNER" ;;
+    esac && return 0
+  done
+  return 1
+}
+# press_until DISPLAY KEY SECONDS SCREEN...: the key held for a few frames, again and again,
+# until one of the screens shows. The game reads keys as held state once a frame.
+press_until() {
+  local display=$1 key=$2 deadline=$((SECONDS + $3))
+  shift 3
+  until screen_is "$display" "$@"; do
+    [ $SECONDS -lt $deadline ] || return 1
+    e2e_hold "$display" "$key" 0.3
+    sleep 0.3
+  done
+}
+
+e2e_wait 120 screen_is "$DISPLAY_A" intro || fail "no intro on the host"
+e2e_wait 120 screen_is "$DISPLAY_B" intro || fail "no intro on the joiner"
+press_until "$DISPLAY_A" space 60 menu || fail "host: no menu"
+press_until "$DISPLAY_A" h 60 waiting || fail "host: not waiting"
+press_until "$DISPLAY_B" space 60 menu || fail "joiner: no menu"
+# J: a second of discovery at most, then play (or no games, which ends the test).
+press_until "$DISPLAY_B" j 60 playing no-games || fail "joiner: no answer to J"
+screen_is "$DISPLAY_B" playing || fail "the joiner found no game"
+e2e_wait 30 screen_is "$DISPLAY_A" playing || fail "host is not playing"
 echo "both players are playing"
 
 # Let capsules fall on both sides; the previews after each spawn must agree. Each new
@@ -158,9 +199,10 @@ echo "joiner previews: $SEQ_B"
 
 # P on the host: the joiner's next landing lets the garbage in.
 garbage_seen "$DISPLAY_B" && fail "garbage on the joiner before any attack"
-e2e_hold "$DISPLAY_A" p 0.15
+# Held for some frames however slow they come (P sends at most one attack each 100 ms).
+e2e_hold "$DISPLAY_A" p 0.3
 e2e_key "$DISPLAY_B" keydown Down
-e2e_wait 20 garbage_seen "$DISPLAY_B" \
+e2e_wait 60 garbage_seen "$DISPLAY_B" \
   || { e2e_key "$DISPLAY_B" keyup Down; fail "no garbage reached the joiner"; }
 echo "garbage arrived"
 
@@ -170,15 +212,22 @@ lost_one() { on_screen "$DISPLAY_A" 400,250 "$LOSE" || on_screen "$DISPLAY_B" 40
 e2e_wait 120 lost_one || fail "nobody lost"
 e2e_key "$DISPLAY_B" keyup Down
 if on_screen "$DISPLAY_B" 400,250 "$LOSE"; then loser=joiner winner=$DISPLAY_A; else loser=host winner=$DISPLAY_B; fi
-e2e_wait 10 on_screen "$winner" 430,235 "$WIN" || fail "the $loser lost but the other got no win screen"
+e2e_wait 30 on_screen "$winner" 430,235 "$WIN" || fail "the $loser lost but the other got no win screen"
 echo "the $loser lost, the other won"
 
 # Q leaves the final screens; the program ends by itself.
-e2e_hold "$DISPLAY_A" q 0.3
-e2e_hold "$DISPLAY_B" q 0.3
+quit_game() {  # quit_game DISPLAY PID: Q held until the program has ended
+  local deadline=$((SECONDS + 60))
+  while kill -0 "$2" 2>/dev/null; do
+    [ $SECONDS -lt $deadline ] || return 1
+    e2e_hold "$1" q 0.3 2>/dev/null
+    sleep 0.3
+  done
+}
+quit_game "$DISPLAY_A" "$E2E_GAME_PID_host" || fail "host did not quit"
+quit_game "$DISPLAY_B" "$E2E_GAME_PID_joiner" || fail "joiner did not quit"
 for name in host joiner; do
   pid_var=E2E_GAME_PID_$name
-  e2e_wait 10 bash -c "! kill -0 ${!pid_var} 2>/dev/null" || fail "$name did not quit"
   wait "${!pid_var}" || fail "$name exited with code $?"
 done
 echo "PASS ($MODE)"

@@ -1,6 +1,7 @@
 // Floods of datagrams on 127.0.0.1 while the game plays. A play step reads at most 1024
-// datagrams whatever arrives, drains everything it took, and the attack queue grows only
-// by the attacks it took. Nothing here times anything: the bounds are counted.
+// datagrams whatever arrives and drains everything it took; the attack queue grows only by
+// the attacks it took, and never past its bound. Nothing here times anything: the bounds
+// are counted, and time is the game's own clock.
 
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -17,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "game/attack_queue.h"
 #include "game/playfield.h"
 #include "game/random_generator.h"
 #include "game/rule_state.h"
@@ -99,7 +101,11 @@ class FloodTest : public ::testing::Test {
     AdvanceTestClock(advance);
     PlayStep();
     EXPECT_TRUE(netSession.inboundQueue.empty()) << "every message taken is drained";
-    EXPECT_EQ(TakeDebugOutput(), std::vector<std::string>{}) << "no game over came in";
+    EXPECT_LE(playfield.attackQueue.size(), MaxPendingAttacks);
+    for (const std::string& line : TakeDebugOutput()) {
+      EXPECT_TRUE(line.starts_with("attacks dropped: ") || line.starts_with("Bad Attack ("))
+          << "no game over came in: " << line;
+    }
     if (GameScreen != Playing) {
       EXPECT_EQ(GameScreen, Lost);
       EXPECT_EQ(playfield.lost, 1) << "only the board itself ends the game";
@@ -137,6 +143,7 @@ const Datagram PeerShort{true, std::string(3, '\0')};
 
 class ReadBoundTest : public FloodTest, public ::testing::WithParamInterface<BoundCase> {};
 
+// The read bound is the network's: what one read takes, before the rules bound the queue.
 TEST_P(ReadBoundTest, AStepReadsAtMostTheBound) {
   const BoundCase& c = GetParam();
   const std::size_t capacity = HeldDatagrams(LargeBuffer, LargestDatagram);
@@ -147,15 +154,13 @@ TEST_P(ReadBoundTest, AStepReadsAtMostTheBound) {
   SetUpGame(LargeBuffer);
   for (const Datagram& d : c.waiting) Send(d);
 
-  // The clock stands still: the capsule never lands, so no attack leaves the queue.
   std::vector<std::size_t> taken;
   for (std::size_t step = 0; step < c.takenPerStep.size(); ++step) {
-    const std::size_t before = playfield.attackQueue.size();
-    Step(0);
-    taken.push_back(playfield.attackQueue.size() - before);
+    ReceiveMatchMessages();
+    taken.push_back(netSession.inboundQueue.size());
+    netSession.inboundQueue.clear();
   }
   EXPECT_EQ(taken, c.takenPerStep);
-  EXPECT_EQ(TakeShownErrors(), std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -205,6 +210,8 @@ TEST_F(FloodTest, MixedBurstsAreTakenExactlyAsBoundedReadsTakeThem) {
   std::size_t sent = 0;
   std::size_t boundReached = 0;
   std::size_t dropped = 0;
+  std::size_t overBound = 0;
+  bool boxShown = false;
   constexpr std::size_t Total = 20000;
   // Every step takes at least one datagram while any waits: this many steps always end it.
   for (int step = 0; step < static_cast<int>(Total) * 2 && (sent < Total || !waiting.empty());
@@ -220,16 +227,27 @@ TEST_F(FloodTest, MixedBurstsAreTakenExactlyAsBoundedReadsTakeThem) {
     if (readable - waiting.size() == ReadsPerStep) ++boundReached;
     ASSERT_LE(taken.size(), ReadsPerStep);
 
+    // Attacks past the bound are dropped, the waiting ones kept.
     AttackQueue expected = playfield.attackQueue;
-    expected.insert(expected.end(), taken.begin(), taken.end());
+    for (std::uint8_t value : taken) {
+      if (expected.size() < MaxPendingAttacks) {
+        expected.push_back(static_cast<std::int8_t>(value));
+      } else {
+        ++overBound;
+      }
+    }
     Step(400);
-    // At most one attack drops as garbage per step: the oldest.
+    // At most one attack drops as garbage per step: the oldest. The first bad one shows
+    // the box; the rest only a debug line.
     std::vector<std::string> errors;
     if (playfield.attackQueue.size() + 1 == expected.size()) {
       const std::int8_t fell = expected.front();
       expected.pop_front();
       ++dropped;
-      if (fell != 2 && fell != 3) errors.push_back("Bad Attack");
+      if (fell != 2 && fell != 3 && !boxShown) {
+        errors.push_back("Bad Attack");
+        boxShown = true;
+      }
     }
     ASSERT_EQ(playfield.attackQueue, expected) << "step " << step;
     ASSERT_EQ(TakeShownErrors(), errors) << "step " << step;
@@ -238,6 +256,7 @@ TEST_F(FloodTest, MixedBurstsAreTakenExactlyAsBoundedReadsTakeThem) {
   EXPECT_TRUE(waiting.empty());
   EXPECT_GT(boundReached, 0u) << "no step met the bound; the test lost its point";
   EXPECT_GT(dropped, 0u) << "no garbage fell; the test lost its point";
+  EXPECT_GT(overBound, 0u) << "the attack queue never filled; the test lost its point";
 }
 
 // A second thread floods a socket whose small buffer drops most of it, while the game
@@ -262,6 +281,7 @@ TEST_F(FloodTest, FloodFromAnotherThreadOnASmallBuffer) {
   });
 
   std::size_t tookAny = 0;
+  std::size_t boxes = 0;
   for (int step = 0; step < 1'000'000 && !done; ++step) {
     const std::size_t before = playfield.attackQueue.size();
     Step(20);
@@ -269,24 +289,59 @@ TEST_F(FloodTest, FloodFromAnotherThreadOnASmallBuffer) {
     ASSERT_LE(after, before + ReadsPerStep);
     if (after > before) ++tookAny;
     ASSERT_LE(after, static_cast<std::size_t>(peerAttacksSent.load()));
-    const std::vector<std::string> errors = TakeShownErrors();
-    ASSERT_LE(errors.size(), 1u);
-    for (const std::string& error : errors) EXPECT_EQ(error, "Bad Attack");
+    boxes += TakeShownErrors().size();
+    ASSERT_LE(boxes, 1u) << "one Bad Attack box a match";
   }
   flood.join();
 
   // After the flood an attack gets through: it waits in the queue or has already fallen.
   game.Drain();
   playfield.attackQueue.clear();
-  (void)TakeShownErrors();
-  peer_.SendTo(game, Message(KindAttack, 9));
+  peer_.SendTo(game, Message(KindAttack, 3));
+  const Playfield before = playfield;
   Step(0);
-  if (playfield.attackQueue.empty()) {
-    EXPECT_EQ(TakeShownErrors(), std::vector<std::string>{"Bad Attack"});
-  } else {
-    EXPECT_EQ(playfield.attackQueue, AttackQueue{9});
-  }
+  EXPECT_TRUE(playfield.attackQueue == AttackQueue{3} || playfield.cells != before.cells);
   RecordProperty("steps that took attacks", static_cast<int>(tookAny));
+}
+
+// The peer itself floods valid attacks. The queue never holds more than its bound, and once
+// the flood stops, the game has a capsule to steer again within seconds of its own clock:
+// the capsule in play lands, the few attacks kept fall one settling each, the next spawns.
+TEST_F(FloodTest, APeersFloodOfAttacksCostsSecondsNotHours) {
+  SetUpGame(LargeBuffer);
+  constexpr int Frame = 16;  // ms of game time a step
+  constexpr int Total = 5000;
+  const std::size_t capacity = HeldDatagrams(LargeBuffer, MatchMessageSize);
+  int sent = 0;
+  std::size_t mostWaiting = 0;
+  while (sent < Total) {
+    // Bursts the socket holds whole, read over the next steps.
+    const int burst = std::min<int>(Total - sent, static_cast<int>(capacity / 2));
+    for (int i = 0; i < burst; ++i, ++sent) peer_.SendTo(*game_, Message(KindAttack, 2));
+    for (int step = 0; step <= burst / static_cast<int>(ReadsPerStep) + 1; ++step) {
+      Step(Frame);
+      mostWaiting = std::max(mostWaiting, playfield.attackQueue.size());
+    }
+  }
+  EXPECT_EQ(mostWaiting, MaxPendingAttacks);
+  EXPECT_EQ(game_->Drain(), 0u) << "every attack sent was read";
+
+  // From here on: the capsule in play lands (at most 16 rows of 750 ms), each attack kept
+  // falls in a settling (a few ticks of 300 ms), then a capsule spawns.
+  constexpr int Patience = 16 * 750 + static_cast<int>(MaxPendingAttacks) * 4 * 300;
+  int waited = 0;
+  int landedAt = -1;
+  while (waited < Patience && !(landedAt >= 0 && playfield.pieceColumn != NoCapsule)) {
+    if (landedAt < 0 && playfield.pieceColumn == NoCapsule) landedAt = waited;
+    Step(Frame);
+    waited += Frame;
+  }
+  const bool landed = landedAt >= 0;
+  RecordProperty("game ms from the landing to the next capsule", waited - landedAt);
+  EXPECT_TRUE(landed && playfield.pieceColumn != NoCapsule)
+      << "no capsule after " << waited << " ms of game time";
+  EXPECT_TRUE(playfield.attackQueue.empty());
+  RecordProperty("game ms to the next capsule", waited);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "game/attack_queue.h"
+#include "game/game_state.h"
 #include "game/playfield.h"
 #include "game/rule_state.h"
 #include "game/rules.h"
@@ -187,6 +189,59 @@ TEST_F(PlayStepTest, AttacksWaitWhileACapsuleIsInPlay) {
   PlayStep();
   EXPECT_EQ(playfield.attackQueue, (AttackQueue{2, 3}));
   EXPECT_EQ(BoardPicture(playfield)[0], "....R...") << "no garbage yet";
+}
+
+// A flood of attacks must not take the board away for hours: past the bound they are dropped,
+// the oldest kept, with one debug line for the step; other news still counts.
+TEST_F(PlayStepTest, AttacksPastTheBoundAreDropped) {
+  playfield.attackQueue = {3};
+  for (std::size_t i = 0; i < MaxPendingAttacks + 8; ++i) {
+    netSession.inboundQueue.push_back({KindAttack, 2});
+  }
+  netSession.inboundQueue.push_back({KindGameOver, 0});
+
+  PlayStep();
+
+  ASSERT_EQ(playfield.attackQueue.size(), MaxPendingAttacks);
+  EXPECT_EQ(playfield.attackQueue.front(), 3);
+  EXPECT_EQ(TakeDebugOutput(), (Rows{"you win\n", "attacks dropped: 9, 32 waiting\n"}));
+  EXPECT_EQ(GameScreen, Won);
+
+  GameScreen = Playing;
+  SendFromPeer({KindAttack, 3});
+  PlayStep();
+  EXPECT_EQ(playfield.attackQueue.size(), MaxPendingAttacks);
+  EXPECT_EQ(TakeDebugOutput(), (Rows{"attacks dropped: 1, 32 waiting\n"}));
+}
+
+// Each bad entry is dropped and starts a settling as before, but only the match's first one
+// raises the box (which stops the game until it is dismissed); the rest go to debug output.
+TEST_F(PlayStepTest, BadAttackShowsOneBoxAMatch) {
+  const auto dropAll = [](AttackQueue attacks) {
+    playfield.cells.fill(0);
+    playfield.virusesLeft = 18;
+    playfield.pieceColumn = NoCapsule;
+    playfield.attackQueue = std::move(attacks);
+    int settlings = 0;
+    for (int step = 0; step < 400 && !playfield.attackQueue.empty(); ++step) {
+      const std::size_t before = playfield.attackQueue.size();
+      PlayStep();
+      if (playfield.attackQueue.size() < before && playfield.settling == 1) ++settlings;
+      AdvanceTestClock(50);
+    }
+    EXPECT_TRUE(playfield.attackQueue.empty());
+    return settlings;
+  };
+  EXPECT_EQ(dropAll({5, 2, 0, -7}), 4);
+  EXPECT_EQ(TakeShownErrors(), Rows{"Bad Attack"});
+  EXPECT_EQ(TakeDebugOutput(), (Rows{"Bad Attack (0)\n", "Bad Attack (-7)\n"}));
+
+  // The next match starts from the program's state: its first bad attack shows the box.
+  ResetGameStateKeepingGenerator();
+  GameScreen = Playing;
+  SetTestClock(StartTime);
+  dropAll({9});
+  EXPECT_EQ(TakeShownErrors(), Rows{"Bad Attack"});
 }
 
 // The garbage drop: row 0, colours from the clock read for each half.

@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -197,6 +199,75 @@ TEST_F(HostTest, HostAndJoinerEndWithEachOthersAddressAndExchangeMessages) {
   EXPECT_EQ(netSession.inboundQueue.front().kind, 1);
   EXPECT_EQ(netSession.inboundQueue.front().value, 0);
   EXPECT_EQ(TakeShownErrors(), Lines{});
+}
+
+std::vector<std::pair<std::int32_t, std::uint8_t>> Queued(const NetSession& session) {
+  std::vector<std::pair<std::int32_t, std::uint8_t>> out;
+  for (const MatchMessage& m : session.inboundQueue) out.emplace_back(m.kind, m.value);
+  return out;
+}
+
+// Once the match has started, strangers flooding either side's port are dropped by the system
+// before they reach the receive queue, so the one message each side sends after them still
+// arrives. Counted: many times more datagrams than a receive queue holds, then one message.
+TEST_F(HostTest, OnceMatchedOnlyTheOpponentReachesEitherSocket) {
+  TestClock clock(1234, TestClock::Frozen);
+  OpenSocket();
+  HostGame();
+  NetSession joiner;
+  OpenSocket(joiner);
+  ASSERT_TRUE(JoinFromTheHostsProcess(joiner, Loopback(DiscoveryPort)));
+  ASSERT_TRUE(WaitForOpponent(netSession));
+  netSession.listener.join();  // it has answered, and ends
+  const sockaddr_in joinerPort = Loopback(ntohs(LocalAddress(joiner.udpSocket).sin_port));
+
+  UdpPeer stranger;
+  constexpr int FloodPerSide = 20000;
+  for (int i = 0; i < FloodPerSide; ++i) {
+    stranger.Send(Bytes({KindGameOver, 1}), Loopback(DiscoveryPort));
+    stranger.Send(Bytes({KindAttack, 3}), joinerPort);
+  }
+  SendMatchMessage(joiner, {KindGameOver, 1});
+  SendMatchMessage({KindAttack, 2});
+  ReceiveUntil(netSession, 1);
+  ReceiveUntil(joiner, 1);
+  using Entries = std::vector<std::pair<std::int32_t, std::uint8_t>>;
+  EXPECT_EQ(Queued(netSession), (Entries{{KindGameOver, 1}}));
+  EXPECT_EQ(Queued(joiner), (Entries{{KindAttack, 2}}));
+  CloseSocket(joiner);
+}
+
+// SDL shows a message box from a forked child, which may outlive the game (killed while the
+// box is up). The child must hold neither the game's socket nor its port.
+TEST_F(HostTest, AForkedChildKeepsNeitherTheSocketNorThePort) {
+  OpenSocket();
+  HostGame();
+  const int socket = static_cast<int>(netSession.udpSocket);
+  int ready[2];
+  int release[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  ASSERT_EQ(::pipe(release), 0);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const char closed = ::fcntl(socket, F_GETFD) == -1 && errno == EBADF ? 1 : 0;
+    ::close(release[1]);
+    (void)::write(ready[1], &closed, 1);
+    char byte = 0;
+    (void)::read(release[0], &byte, 1);  // lives on until the test lets it go
+    ::_exit(0);
+  }
+  ASSERT_GT(child, 0);
+  ::close(ready[1]);
+  ::close(release[0]);
+  char closed = 0;
+  ASSERT_EQ(::read(ready[0], &closed, 1), 1);
+  EXPECT_EQ(closed, 1) << "the child has the socket";
+  CloseSocket();
+  EXPECT_FALSE(DiscoveryPortInUse()) << "the child holds the port";
+  ::close(release[1]);
+  ::close(ready[0]);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
 }
 
 // The joiner against a plain socket playing the host, on a port of the system's choice.

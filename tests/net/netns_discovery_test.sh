@@ -14,16 +14,10 @@ skip() {
 command -v ip >/dev/null || skip "no ip command (iproute2)"
 [ -x "$probe" ] || { echo "FAIL: no probe at $probe"; exit 1; }
 
-prefix=medivox-nstest
-# Namespaces left by an earlier run that was killed outright (its process is gone).
-for ns in $(ip netns list 2>/dev/null | awk '{print $1}' | grep "^$prefix-" || true); do
-  owner=${ns#"$prefix"-}
-  owner=${owner%-*}
-  kill -0 "$owner" 2>/dev/null || ip netns del "$ns" 2>/dev/null
-done
-
-host_ns=$prefix-$$-h
-join_ns=$prefix-$$-j
+. "$(dirname "$0")/../netns_support.sh"
+netns_remove_stale
+host_ns=$(netns_name nstest h)
+join_ns=$(netns_name nstest j)
 work=$(mktemp -d)
 host_pid=
 cleanup() {
@@ -31,8 +25,8 @@ cleanup() {
     kill "$host_pid" 2>/dev/null
     wait "$host_pid" 2>/dev/null
   fi
-  ip netns del "$host_ns" 2>/dev/null
-  ip netns del "$join_ns" 2>/dev/null
+  netns_remove "$host_ns"
+  netns_remove "$join_ns"
   rm -rf "$work"
 }
 trap cleanup EXIT

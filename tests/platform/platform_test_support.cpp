@@ -1,10 +1,24 @@
 #include "tests/platform/platform_test_support.h"
 
+#include <fcntl.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <fstream>
+#include <mutex>
 #include <stdexcept>
+
+#if defined(__SANITIZE_ADDRESS__)
+// From <sanitizer/allocator_interface.h>, which GCC's packages here do not ship.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*,
+                                                                             std::size_t),
+                                                         void (*free_hook)(const volatile void*));
+#endif
 
 #include "platform/graphics.h"
 #include "platform/test_hooks.h"
@@ -59,6 +73,27 @@ void PutTag(std::vector<std::uint8_t>& out, const char* tag) {
 }
 }  // namespace
 
+void WriteWavAs(const std::filesystem::path& file, std::uint32_t rate, int bits, int channels,
+                std::uint32_t frames) {
+  const auto frameBytes = static_cast<std::uint32_t>(bits / 8 * channels);
+  std::vector<std::uint8_t> out;
+  PutTag(out, "RIFF");
+  Put32(out, 36 + frames * frameBytes);
+  PutTag(out, "WAVE");
+  PutTag(out, "fmt ");
+  Put32(out, 16);
+  Put16(out, 1);  // PCM
+  Put16(out, static_cast<std::uint32_t>(channels));
+  Put32(out, rate);
+  Put32(out, rate * frameBytes);
+  Put16(out, frameBytes);
+  Put16(out, static_cast<std::uint32_t>(bits));
+  PutTag(out, "data");
+  Put32(out, frames * frameBytes);
+  out.resize(out.size() + static_cast<std::size_t>(frames) * frameBytes, bits == 8 ? 0x80 : 0);
+  WriteBytes(file, out);
+}
+
 void WriteWav(const std::filesystem::path& file, int milliseconds) {
   constexpr std::uint32_t rate = 22050;
   const std::uint32_t samples = rate * static_cast<std::uint32_t>(milliseconds) / 1000;
@@ -92,6 +127,87 @@ void WriteSilentMp3(const std::filesystem::path& file, int frames) {
     out.resize(out.size() + 413, 0);
   }
   WriteBytes(file, out);
+}
+
+FifoUnjammer::FifoUnjammer(std::vector<std::filesystem::path> fifos) : fifos_(std::move(fifos)) {
+  for (const auto& fifo : fifos_) {
+    if (fifo.has_parent_path()) std::filesystem::create_directories(fifo.parent_path());
+    std::filesystem::remove(fifo);
+    if (::mkfifo(fifo.c_str(), 0600) != 0) throw std::runtime_error("mkfifo " + fifo.string());
+  }
+  thread_ = std::jthread([this](std::stop_token stop) {
+    std::mutex mutex;
+    std::condition_variable_any wake;
+    std::unique_lock lock(mutex);
+    if (wake.wait_for(lock, stop, std::chrono::seconds(5), [] { return false; }) ||
+        stop.stop_requested()) {
+      return;
+    }
+    // A writer that comes and goes: a reader blocked in open() returns, and then reads
+    // the end of the file.
+    while (!stop.stop_requested()) {
+      for (const auto& fifo : fifos_) {
+        const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0) {
+          jammed_ = true;
+          ::close(fd);
+        }
+      }
+      wake.wait_for(lock, stop, std::chrono::milliseconds(50), [] { return false; });
+    }
+  });
+}
+
+FifoUnjammer::~FifoUnjammer() {
+  thread_.request_stop();
+  thread_.join();
+  std::error_code ignored;
+  for (const auto& fifo : fifos_) std::filesystem::remove(fifo, ignored);
+}
+
+namespace {
+std::atomic<std::size_t> heapPeak{0};
+std::atomic<int> heapWatchers{0};
+
+#if defined(__SANITIZE_ADDRESS__)
+void OnMalloc(const volatile void*, std::size_t) {
+  if (heapWatchers.load(std::memory_order_relaxed) == 0) return;
+  const std::size_t now = __sanitizer_get_current_allocated_bytes();
+  std::size_t peak = heapPeak.load(std::memory_order_relaxed);
+  while (now > peak && !heapPeak.compare_exchange_weak(peak, now)) {
+  }
+}
+void OnFree(const volatile void*) {}
+const bool hooked = [] {
+  (void)__sanitizer_install_malloc_and_free_hooks(OnMalloc, OnFree);
+  return true;
+}();
+#endif
+}  // namespace
+
+PeakHeap::PeakHeap() {
+#if defined(__SANITIZE_ADDRESS__)
+  base_ = __sanitizer_get_current_allocated_bytes();
+#endif
+  heapPeak = base_;
+  ++heapWatchers;
+}
+
+PeakHeap::~PeakHeap() {
+  --heapWatchers;
+}
+
+bool PeakHeap::Available() {
+#if defined(__SANITIZE_ADDRESS__)
+  return hooked;
+#else
+  return false;
+#endif
+}
+
+std::size_t PeakHeap::Peak() const {
+  const std::size_t peak = heapPeak.load();
+  return peak > base_ ? peak - base_ : 0;
 }
 
 Picture Solid(int width, int height, std::uint32_t argb) {

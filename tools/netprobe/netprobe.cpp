@@ -1,11 +1,32 @@
-// One side of a LAN game, without screens: hosts or joins by the real broadcast, then sends one
-// match message and waits for one. Prints what it saw for the namespace test to compare.
-//   netprobe host | netprobe join
+// One side of a LAN game, without screens, for the network-namespace tests; prints what it
+// saw for the test to compare.
+//   netprobe host          hosts, waits for a joiner, waits for one match message, answers
+//                          with a game over
+//   netprobe join          joins by the real broadcast (up to 5 tries), sends an attack and
+//                          waits for one message
+//   netprobe paced-host    hosts; once joined, reads messages once a frame (60 a second) as
+//                          the game does, and prints the first one
+//   netprobe game-over N [WAIT_MS]
+//                          joins with one try only, waits WAIT_MS, then sends game overs, one
+//                          each 50 ms, the value counting them (1, 2, ...), N at most
+//   netprobe flood ADDRESS PORT RATE SECONDS [FROM]
+//                          a stranger (from the local address FROM): junk datagrams (never a
+//                          join request), RATE a second, for SECONDS or until SIGTERM; prints
+//                          how many went out, and how fast
+#include <arpa/inet.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "net/net_session.h"
 #include "platform/report.h"
@@ -13,16 +34,18 @@
 namespace {
 
 using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
 using medivox::netSession;
 
 constexpr auto Patience = 10s;
+constexpr auto FramePeriod = 16ms;
 
-bool WaitUntil(bool (*done)()) {
-  const auto deadline = std::chrono::steady_clock::now() + Patience;
+bool WaitUntil(bool (*done)(), std::chrono::milliseconds step = 1ms) {
+  const auto deadline = Clock::now() + Patience;
   while (!done()) {
-    if (std::chrono::steady_clock::now() >= deadline) return false;
+    if (Clock::now() >= deadline) return false;
     medivox::FlushQueuedErrorBoxes();
-    std::this_thread::sleep_for(1ms);
+    std::this_thread::sleep_for(step);
   }
   return true;
 }
@@ -32,13 +55,17 @@ bool MessageArrived() {
   return !netSession.inboundQueue.empty();
 }
 
+bool Joined() {
+  return netSession.opponentJoined.load(std::memory_order_acquire) != 0;
+}
+
 void PrintSeed() {
   std::printf("seed %d\n", static_cast<std::int32_t>(netSession.seed));
   std::fflush(stdout);
 }
 
-bool PrintReceived() {
-  if (!WaitUntil(MessageArrived)) {
+bool PrintReceived(std::chrono::milliseconds step = 1ms) {
+  if (!WaitUntil(MessageArrived, step)) {
     std::printf("no message\n");
     return false;
   }
@@ -47,47 +74,146 @@ bool PrintReceived() {
   return true;
 }
 
-int Host() {
+bool Host(std::chrono::milliseconds step) {
   medivox::HostGame();
   std::printf("hosting\n");
   std::fflush(stdout);
-  const bool joined =
-      WaitUntil([] { return netSession.opponentJoined.load(std::memory_order_acquire) != 0; });
-  if (!joined) {
+  if (!WaitUntil(Joined)) {
     std::printf("nobody joined\n");
-    return 1;
+    return false;
   }
   PrintSeed();
-  if (!PrintReceived()) return 1;
-  medivox::SendMatchMessage({medivox::KindGameOver, 1});
+  return PrintReceived(step);
+}
+
+bool Join(int attempts) {
+  bool joined = false;
+  int attempt = 0;
+  while (attempt < attempts && !joined) {
+    ++attempt;
+    joined = medivox::JoinGame();
+  }
+  std::printf("attempts %d\n", attempt);
+  if (!joined) {
+    std::printf("no games found\n");
+    return false;
+  }
+  PrintSeed();
+  return true;
+}
+
+int SendGameOvers(int count, int waitMilliseconds) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(waitMilliseconds));
+  for (int i = 1; i <= count; ++i) {
+    medivox::SendMatchMessage({medivox::KindGameOver, static_cast<std::uint8_t>(i)});
+    std::this_thread::sleep_for(50ms);
+  }
   return 0;
 }
 
-int Join() {
-  bool joined = false;
-  for (int attempt = 0; attempt < 5 && !joined; ++attempt) joined = medivox::JoinGame();
-  if (!joined) {
-    std::printf("no games found\n");
-    return 1;
+volatile std::sig_atomic_t stopFlood = 0;
+
+void StopFlood(int) {
+  stopFlood = 1;
+}
+
+// Junk of 0 to 40 bytes: never the join request, and mostly the size of a match message.
+int Flood(const char* address, int port, long rate, int seconds, const char* from) {
+  sockaddr_in to{};
+  to.sin_family = AF_INET;
+  to.sin_port = htons(static_cast<std::uint16_t>(port));
+  if (::inet_pton(AF_INET, address, &to.sin_addr) != 1) return 2;
+  const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return 1;
+  if (from != nullptr) {
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    if (::inet_pton(AF_INET, from, &local.sin_addr) != 1 ||
+        ::bind(fd, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0) {
+      return 2;
+    }
   }
-  PrintSeed();
-  medivox::SendMatchMessage({medivox::KindAttack, 2});
-  return PrintReceived() ? 0 : 1;
+  std::signal(SIGTERM, StopFlood);
+  constexpr int Batch = 64;
+  std::mt19937 random(4000);
+  std::vector<std::string> junk(Batch);
+  std::vector<iovec> parts(Batch);
+  std::vector<mmsghdr> messages(Batch);
+  for (int i = 0; i < Batch; ++i) {
+    junk[i].resize(i % 4 == 0 ? random() % 41 : 5);
+    for (char& c : junk[i]) c = static_cast<char>(random());
+    if (junk[i].size() >= 4) junk[i][0] = 'x';  // the token starts with 'R'
+    parts[i] = {junk[i].data(), junk[i].size()};
+    messages[i].msg_hdr.msg_name = &to;
+    messages[i].msg_hdr.msg_namelen = sizeof to;
+    messages[i].msg_hdr.msg_iov = &parts[i];
+    messages[i].msg_hdr.msg_iovlen = 1;
+  }
+  std::printf("flooding\n");
+  std::fflush(stdout);
+  const auto start = Clock::now();
+  const auto end = start + std::chrono::seconds(seconds);
+  long sent = 0;
+  while (Clock::now() < end && stopFlood == 0) {
+    // Ahead of the rate: wait for it.
+    const auto due =
+        start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(
+                    static_cast<double>(sent) / static_cast<double>(rate)));
+    if (Clock::now() < due) {
+      std::this_thread::sleep_until(due);
+      continue;
+    }
+    const int done = ::sendmmsg(fd, messages.data(), Batch, 0);
+    if (done > 0) sent += done;
+  }
+  const double took = std::chrono::duration<double>(Clock::now() - start).count();
+  std::printf("sent %ld in %.1f s: %.0f a second\n", sent, took,
+              static_cast<double>(sent) / std::max(took, 1e-3));
+  ::close(fd);
+  return 0;
+}
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: netprobe host | join | paced-host | game-over N [WAIT_MS] |"
+               " flood ADDRESS PORT RATE SECONDS [FROM]\n");
+  return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string role = argc == 2 ? argv[1] : "";
-  if (role != "host" && role != "join") {
-    std::fprintf(stderr, "usage: netprobe host|join\n");
-    return 2;
+  const std::string role = argc >= 2 ? argv[1] : "";
+  if (role == "flood") {
+    if (argc != 6 && argc != 7) return Usage();
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    return Flood(argv[2], std::atoi(argv[3]), std::max(1L, std::atol(argv[4])), std::atoi(argv[5]),
+                 argc == 7 ? argv[6] : nullptr);
+  }
+  if (role != "host" && role != "join" && role != "paced-host" &&
+      !(role == "game-over" && (argc == 3 || argc == 4))) {
+    return Usage();
   }
   medivox::SetMainThreadHere();
   medivox::OpenSocket();
-  const int result = role == "host" ? Host() : Join();
+  bool ok = false;
+  if (role == "host") {
+    ok = Host(1ms);
+    if (ok) medivox::SendMatchMessage({medivox::KindGameOver, 1});
+  } else if (role == "paced-host") {
+    ok = Host(FramePeriod);
+  } else if (role == "join") {
+    ok = Join(5);
+    if (ok) {
+      medivox::SendMatchMessage({medivox::KindAttack, 2});
+      ok = PrintReceived();
+    }
+  } else {
+    ok = Join(1) && SendGameOvers(std::clamp(std::atoi(argv[2]), 1, 255),
+                                  argc == 4 ? std::max(0, std::atoi(argv[3])) : 0) == 0;
+  }
   medivox::CloseSocket();
   medivox::FlushQueuedErrorBoxes();
   std::fflush(stdout);
-  return result;
+  return ok ? 0 : 1;
 }
