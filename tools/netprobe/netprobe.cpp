@@ -1,12 +1,15 @@
-// One side of a LAN game, without screens: hosts or joins by the real broadcast, then sends one
-// match message and waits for one. Prints what it saw for the namespace test to compare.
-//   netprobe host | netprobe join
+// One side of a LAN game, without screens: hosts, or joins by the real broadcast (or at a typed
+// host), then sends one match message and waits for one. Prints what it saw, and how long the
+// join took, for the namespace tests to compare.
+//   netprobe host | netprobe join [--once] [HOST]
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <thread>
 
+#include "net/host_name.h"
 #include "net/net_session.h"
 #include "platform/report.h"
 
@@ -63,9 +66,17 @@ int Host() {
   return 0;
 }
 
-int Join() {
+int Join(int attempts) {
   bool joined = false;
-  for (int attempt = 0; attempt < 5 && !joined; ++attempt) joined = medivox::JoinGame();
+  for (int attempt = 0; attempt < attempts && !joined; ++attempt) {
+    const auto start = std::chrono::steady_clock::now();
+    joined = medivox::JoinGame();
+    if (joined) {
+      const std::chrono::duration<double, std::milli> took =
+          std::chrono::steady_clock::now() - start;
+      std::printf("joined in %.2f ms\n", took.count());
+    }
+  }
   if (!joined) {
     std::printf("no games found\n");
     return 1;
@@ -75,17 +86,39 @@ int Join() {
   return PrintReceived() ? 0 : 1;
 }
 
+int Usage() {
+  std::fprintf(stderr, "usage: netprobe host | netprobe join [--once] [HOST]\n");
+  return 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string role = argc == 2 ? argv[1] : "";
-  if (role != "host" && role != "join") {
-    std::fprintf(stderr, "usage: netprobe host|join\n");
-    return 2;
+  const std::string role = argc >= 2 ? argv[1] : "";
+  // The host may not be listening yet: a few tries, unless the test wants the one answer.
+  int attempts = 5;
+  std::optional<std::string> typedHost;
+  for (int i = 2; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--once") == 0) {
+      attempts = 1;
+    } else if (!typedHost) {
+      typedHost = argv[i];
+    } else {
+      return Usage();
+    }
+  }
+  if (role != "join" && (role != "host" || argc != 2)) return Usage();
+  if (typedHost) {
+    const auto address = medivox::ResolveHost(*typedHost, medivox::DiscoveryPort);
+    if (!address) {
+      std::fprintf(stderr, "unknown host %s\n", typedHost->c_str());
+      return 2;
+    }
+    medivox::SetJoinHost(address);
   }
   medivox::SetMainThreadHere();
   medivox::OpenSocket();
-  const int result = role == "host" ? Host() : Join();
+  const int result = role == "host" ? Host() : Join(attempts);
   medivox::CloseSocket();
   medivox::FlushQueuedErrorBoxes();
   std::fflush(stdout);
