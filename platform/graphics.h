@@ -80,6 +80,10 @@ int Present();
 // null; colour is A8R8G8B8 and modulates the texture.
 void DrawQuad(Texture* texture, float left, float top, float right, float bottom,
               std::uint32_t colour, float z);
+// The same with only part of the texture stretched over it: (u0, v0)-(u1, v1), 0 to 1 across
+// the whole texture.
+void DrawQuadRegion(Texture* texture, float left, float top, float right, float bottom, float u0,
+                    float v0, float u1, float v1, std::uint32_t colour);
 
 void LoadTextures();
 void ReleaseTextures();
