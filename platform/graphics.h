@@ -49,7 +49,10 @@ enum TextureSlotId : int {
   VersusPicture = 30,
   VirusesPanel = 31,
   ComputerPicture = 32,  // the menu's button for a match against the computer
-  TextureSlots = 33,
+  DigitStrip = 33,       // the characters of DigitGlyphs side by side, one cell each
+  SearchingPicture = 34,
+  AddressesPicture = 35,
+  TextureSlots = 36,
 };
 
 // The player's standing answer to the full-screen question: Ask asks it.

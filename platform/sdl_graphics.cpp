@@ -96,6 +96,9 @@ constexpr std::array<Slot, TextureSlots> SlotFiles = [] {
   files[VersusPicture] = {"media\\versus.bmp", false};
   files[VirusesPanel] = {"media\\viruses.bmp", false};
   files[ComputerPicture] = {"media\\computer.jpg", false};
+  files[DigitStrip] = {"media\\digits.bmp", true};
+  files[SearchingPicture] = {"media\\searching.jpg", false};
+  files[AddressesPicture] = {"media\\addresses.jpg", false};
   return files;
 }();
 
@@ -107,7 +110,7 @@ constexpr TextureSlotId LoadOrder[] = {
     YellowVirus3,   RedHalfPicture,   BlueHalfPicture, YellowHalfPicture, WinPicture,
     LosePicture,    IntroPicture,     MenuBackground,  GenericBackground, QuitPicture,
     SinglePicture,  AgainPicture,     PausedPicture,   LeavePicture,      VersusPicture,
-    VirusesPanel,   ComputerPicture};
+    VirusesPanel,   ComputerPicture,  DigitStrip,      SearchingPicture,  AddressesPicture};
 
 using Clock = std::chrono::steady_clock;
 
