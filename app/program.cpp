@@ -97,11 +97,14 @@ void ShutDown() {
   ReleaseGraphics();
 }
 
-int RunGame() {
+int RunGame(const Options& options) {
   if (!StartPlatform()) return 0;
   GameWindow* window = CreateGameWindow();
   if (window != nullptr) {
-    if (StartUp(window) != 0) MainLoop();
+    if (StartUp(window) != 0) {
+      StartAsAsked(options.start);
+      MainLoop();
+    }
     ShutDown();
     DestroyGameWindow(window);
   }
