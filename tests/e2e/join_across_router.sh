@@ -47,9 +47,8 @@ trap cleanup EXIT
 trap 'exit 1' INT TERM HUP
 fail() {
   echo "FAIL: $*"
-  # Only where a game window is up: without one, import would wait for a click.
-  e2e_game_window "$DISPLAY_H" >/dev/null 2>&1 && e2e_shot "$DISPLAY_H" "$E2E_DIR/final-host.png"
-  e2e_game_window "$DISPLAY_J" >/dev/null 2>&1 && e2e_shot "$DISPLAY_J" "$E2E_DIR/final-joiner.png"
+  e2e_shot "$DISPLAY_H" "$E2E_DIR/final-host.png"
+  e2e_shot "$DISPLAY_J" "$E2E_DIR/final-joiner.png"
   KEEP_E2E=1
   echo "--- logs in $E2E_DIR"; tail -n 20 "$E2E_DIR"/*.log 2>/dev/null
   exit 1
