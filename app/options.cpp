@@ -13,15 +13,15 @@ namespace {
 using Start = Options::Start;
 
 // Empty, or why the option cannot be taken.
-std::string StartWith(Options& options, Start start, std::string_view name) {
+std::string StartWith(Options& options, Start start) {
   if (options.start != Start::Title && options.start != start) {
-    return std::string(name) + " cannot be used with --host or --join already given";
+    return "--host and --join cannot be used together";
   }
   options.start = start;
   return {};
 }
 
-struct OptionSpec {
+struct OptionEntry {
   std::string_view name;
   std::string_view argument;  // empty for an option that takes none
   std::string_view help;
@@ -29,15 +29,13 @@ struct OptionSpec {
 };
 
 // One line per option.
-constexpr OptionSpec Specs[] = {
+constexpr OptionEntry OptionTable[] = {
     {"--host", "", "host a game at once and wait for the other player",
-     [](Options& o, std::string_view) { return StartWith(o, Start::Host, "--host"); }},
-    {"--join", "HOST",
-     "join the game hosted at HOST (a name or an IPv4 address) instead of searching the "
-     "local network",
+     [](Options& o, std::string_view) { return StartWith(o, Start::Host); }},
+    {"--join", "HOST", "join the game hosted at HOST, a name or an IPv4 address, without searching",
      [](Options& o, std::string_view host) {
        o.joinHost = host;
-       return StartWith(o, Start::Join, "--join");
+       return StartWith(o, Start::Join);
      }},
     {"--help", "", "show this help and quit",
      [](Options& o, std::string_view) {
@@ -46,9 +44,9 @@ constexpr OptionSpec Specs[] = {
      }},
 };
 
-const OptionSpec* FindSpec(std::string_view name) {
-  for (const OptionSpec& spec : Specs) {
-    if (spec.name == name) return &spec;
+const OptionEntry* FindOption(std::string_view name) {
+  for (const OptionEntry& entry : OptionTable) {
+    if (entry.name == name) return &entry;
   }
   return nullptr;
 }
@@ -64,13 +62,13 @@ ParsedOptions ParseOptions(const std::vector<std::string_view>& arguments) {
       value = name.substr(equals + 1);
       name = name.substr(0, equals);
     }
-    const OptionSpec* spec = FindSpec(name);
-    if (spec == nullptr) {
+    const OptionEntry* entry = FindOption(name);
+    if (entry == nullptr) {
       parsed.error =
           (name.starts_with("-") ? "unknown option " : "unexpected argument ") + std::string(name);
       break;
     }
-    const bool takesValue = !spec->argument.empty();
+    const bool takesValue = !entry->argument.empty();
     if (!takesValue && value) {
       parsed.error = std::string(name) + " takes no value";
       break;
@@ -80,21 +78,21 @@ ParsedOptions ParseOptions(const std::vector<std::string_view>& arguments) {
       value = arguments[++i];
     }
     if (takesValue && (!value || value->empty())) {
-      parsed.error = std::string(name) + " needs a " + std::string(spec->argument);
+      parsed.error = std::string(name) + " needs a " + std::string(entry->argument);
       break;
     }
-    parsed.error = spec->apply(parsed.options, value.value_or(""));
+    parsed.error = entry->apply(parsed.options, value.value_or(""));
   }
   return parsed;
 }
 
 std::string OptionsHelp() {
   std::string text = "usage: medivox [OPTION]\n";
-  for (const OptionSpec& spec : Specs) {
-    std::string left = "  " + std::string(spec.name);
-    if (!spec.argument.empty()) left += " " + std::string(spec.argument);
+  for (const OptionEntry& entry : OptionTable) {
+    std::string left = "  " + std::string(entry.name);
+    if (!entry.argument.empty()) left += " " + std::string(entry.argument);
     left.resize(std::max<std::size_t>(left.size() + 2, 16), ' ');
-    text += left + std::string(spec.help) + "\n";
+    text += left + std::string(entry.help) + "\n";
   }
   text += "Without an option the game starts at its title screen.\n";
   return text;
