@@ -1,10 +1,15 @@
 #include "app/drawing.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "app/screens.h"
 #include "game/playfield.h"
 #include "game/screen_state.h"
+#include "net/net_session.h"
+#include "platform/clock.h"
 #include "platform/graphics.h"
 #include "platform/mouse.h"
 #include "platform/report.h"
@@ -19,6 +24,39 @@ constexpr std::uint32_t Black = 0xFF000000;
 constexpr std::uint32_t PauseVeil = 0xA0101830;
 constexpr std::uint32_t ChoiceColour = 0xFFFFCC24;
 constexpr std::uint32_t ColourArgb[3] = {0xFFFF0000, 0xFF0000FF, 0xFFFFFF00};
+
+constexpr std::uint32_t ProgressYellow = 0xFFFFCC24;
+
+// The digit strip: one cell per character, drawn at 32 pixels tall. The characters are set
+// closer than their cells are wide; narrow ones closer still.
+constexpr float GlyphCellWidth = 24;
+constexpr float GlyphCellHeight = 32;
+float GlyphAdvance(char c) {
+  switch (c) {
+    case '.':
+    case ':':
+    case ' ':
+      return 12;
+    case '/':
+      return 16;
+    case '-':
+      return 15;
+    default:
+      return 22;
+  }
+}
+
+// The searching screen's progress well and the host's address well (searching.jpg and
+// addresses.jpg draw them).
+constexpr float ProgressLeft = 252;
+constexpr float ProgressTop = 220;
+constexpr float ProgressRight = 608;
+constexpr float ProgressBottom = 236;
+constexpr float AddressWellTop = 376;
+constexpr float AddressWellBottom = 476;
+constexpr float AddressHeight = 32;
+constexpr float AddressPitch = 34;
+constexpr std::size_t AddressesShown = 3;
 
 constexpr int BoardLeft = 270;
 constexpr int BoardTop = 60;
@@ -157,7 +195,61 @@ void DrawPlayExtras() {
   }
 }
 
+void DrawSearching() {
+  DrawPicture(GenericBackground, 0, 0, 800, 600);
+  DrawPicture(SearchingPicture, 100, 150, 700, 310);
+  DrawVirus(BlueVirus1, 122, 176, 96);
+  // The second the search may last, running out.
+  const std::uint32_t elapsed =
+      std::min(timeGetTime() - netSession.join.startedAt, JoinWaitMilliseconds);
+  const float filled = (ProgressRight - ProgressLeft) * static_cast<float>(elapsed) /
+                       static_cast<float>(JoinWaitMilliseconds);
+  if (netSession.join.active && filled >= 1) {
+    DrawQuad(nullptr, ProgressLeft, ProgressTop, ProgressLeft + filled, ProgressBottom,
+             ProgressYellow, 0);
+  }
+}
+
+void DrawWaiting() {
+  DrawPicture(GenericBackground, 0, 0, 800, 600);
+  DrawPicture(WaitingPicture, 100, 150, 700, 310);
+  const std::vector<std::string>& addresses = screenFlow.hostAddresses;
+  if (addresses.empty()) return;
+  DrawPicture(AddressesPicture, 100, 330, 700, 520);
+  const std::size_t shown = std::min(addresses.size(), AddressesShown);
+  const float block = AddressPitch * static_cast<float>(shown) - (AddressPitch - AddressHeight);
+  float y = (AddressWellTop + AddressWellBottom - block) / 2;
+  for (std::size_t i = 0; i < shown; ++i, y += AddressPitch) {
+    DrawDigits(addresses[i], 400 - DigitsWidth(addresses[i], AddressHeight) / 2, y, AddressHeight);
+  }
+}
+
 }  // namespace
+
+float DigitsWidth(std::string_view text, float height) {
+  float width = 0;
+  for (char c : text) width += GlyphAdvance(c);
+  return width * height / GlyphCellHeight;
+}
+
+float DrawDigits(std::string_view text, float x, float y, float height, std::uint32_t colour) {
+  Texture* strip = TextureSlot(DigitStrip);
+  const float scale = height / GlyphCellHeight;
+  const auto cells = static_cast<float>(DigitGlyphs.size());
+  const float start = x;
+  for (char c : text) {
+    const float advance = GlyphAdvance(c) * scale;
+    if (const std::size_t cell = DigitGlyphs.find(c); cell != DigitGlyphs.npos && c != ' ') {
+      // The whole cell, centred on the character's advance; the rest of it is transparent.
+      const float left = x + (advance - GlyphCellWidth * scale) / 2;
+      const auto u = static_cast<float>(cell);
+      DrawQuadRegion(strip, left, y, left + GlyphCellWidth * scale, y + height, u / cells, 0,
+                     (u + 1) / cells, 1, colour);
+    }
+    x += advance;
+  }
+  return x - start;
+}
 
 void DrawPlayfield() {
   DrawPicture(PlayBackground, 0, 0, 800, 600);
@@ -175,8 +267,7 @@ void DrawPlayfield() {
 void DrawScreen() {
   switch (GameScreen) {
     case Waiting:
-      DrawPicture(GenericBackground, 0, 0, 800, 600);
-      DrawPicture(WaitingPicture, 100, 150, 700, 310);
+      DrawWaiting();
       break;
     case Intro:
       DrawPicture(IntroPicture, 0, 0, 800, 600);
@@ -198,6 +289,9 @@ void DrawScreen() {
       break;
     case Lost:
       DrawFinalScreen(LosePicture, 140, 150, 660, 350, 400);
+      break;
+    case Searching:
+      DrawSearching();
       break;
     default:
       ShowErrorBox("game state not handled");

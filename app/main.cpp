@@ -1,5 +1,8 @@
+#include "app/options.h"
 #include "app/program.h"
 
-int main() {
-  return medivox::RunGame();
+int main(int argc, char** argv) {
+  medivox::Options options;
+  if (const auto exitCode = medivox::ReadCommandLine(argc, argv, options)) return *exitCode;
+  return medivox::RunGame(options);
 }

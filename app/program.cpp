@@ -98,13 +98,16 @@ void ShutDown() {
   ReleaseGraphics();
 }
 
-int RunGame() {
+int RunGame(const Options& options) {
   // SIGTERM, SIGINT and SIGHUP end the main loop; shut-down runs and the exit code is 0.
   CatchQuitSignals();
   if (StartPlatform()) {
     GameWindow* window = CreateGameWindow();
     if (window != nullptr) {
-      if (StartUp(window) != 0) MainLoop();
+      if (StartUp(window) != 0) {
+        StartAsAsked(options.start);
+        MainLoop();
+      }
       ShutDown();
       DestroyGameWindow(window);
     }

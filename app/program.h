@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "app/options.h"
+
 namespace medivox {
 
 struct GameWindow;
@@ -23,6 +25,6 @@ void MainLoop();
 void ShutDown();
 
 // The whole program: window, StartUp, MainLoop, ShutDown. Returns the exit code.
-int RunGame();
+int RunGame(const Options& options = {});
 
 }  // namespace medivox

@@ -11,6 +11,7 @@
 #include "game/rule_state.h"
 #include "game/rules.h"
 #include "game/screen_state.h"
+#include "net/interfaces.h"
 #include "net/net_session.h"
 #include "platform/clock.h"
 #include "platform/graphics.h"
@@ -30,15 +31,28 @@ void RestartSocket() {
   OpenSocket();
 }
 
+std::vector<std::string> ListHostAddresses() {
+  return ReachableAddresses(ListNetworkInterfaces());
+}
+
 }  // namespace
 
-NetworkActions networkActions{HostGame, JoinGame, RestartSocket, StartComputerOpponent,
-                              StopComputerOpponent};
+const NetworkActions RealNetworkActions{HostGame,
+                                        StartJoin,
+                                        PollJoin,
+                                        CancelJoin,
+                                        ListHostAddresses,
+                                        RestartSocket,
+                                        StartComputerOpponent,
+                                        StopComputerOpponent};
+NetworkActions networkActions = RealNetworkActions;
 
 namespace {
 
 constexpr std::uint32_t MenuAnimationPeriod = 100;
 constexpr std::uint32_t MenuInputDelay = 100;
+// A laptop's Wi-Fi may come up while its player waits.
+constexpr std::uint32_t HostAddressesPeriod = 1000;
 
 struct Area {
   int left, top, right, bottom;
@@ -124,9 +138,15 @@ void StartMatch() {
   GameScreen = Playing;
 }
 
+void ShowHostAddresses() {
+  screenFlow.hostAddresses = networkActions.hostAddresses();
+  screenFlow.hostAddressesTimer.Restamp();
+}
+
 void Host() {
   networkActions.hostGame();
   GameScreen = Waiting;
+  ShowHostAddresses();
 }
 
 // A match against the computer: hosted here, joined by the computer player's own program.
@@ -136,10 +156,25 @@ void PlayComputer() {
 }
 
 void Join() {
-  if (networkActions.joinGame()) {
-    StartMatch();
-  } else {
-    GameScreen = NoGamesFound;
+  networkActions.startJoin();
+  GameScreen = Searching;
+}
+
+void UpdateSearching() {
+  // An answer wins over Esc in the same frame: the host that sent it has started its match.
+  switch (networkActions.pollJoin()) {
+    case JoinProgress::Joined:
+      StartMatch();
+      return;
+    case JoinProgress::NotFound:
+      GameScreen = NoGamesFound;
+      return;
+    case JoinProgress::Searching:
+      break;
+  }
+  if (Pressed(KeyEscape)) {
+    networkActions.cancelJoin();
+    BackToMenu();
   }
 }
 
@@ -317,6 +352,8 @@ int UpdateFrame() {
         BackToMenu();
       } else if (netSession.opponentJoined.load(std::memory_order_acquire) != 0) {
         StartMatch();
+      } else if (screenFlow.hostAddressesTimer.AtLeast(HostAddressesPeriod)) {
+        ShowHostAddresses();
       }
       break;
     case Intro:
@@ -333,11 +370,27 @@ int UpdateFrame() {
     case Lost:
       UpdateFinalScreen();
       break;
+    case Searching:
+      UpdateSearching();
+      break;
     default:
       ShowErrorBox("game state not handled");
       break;
   }
   return 0;
+}
+
+void StartAsAsked(Options::Start start) {
+  switch (start) {
+    case Options::Start::Host:
+      Host();
+      break;
+    case Options::Start::Join:
+      Join();
+      break;
+    case Options::Start::Title:
+      break;
+  }
 }
 
 }  // namespace medivox

@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "game/rule_timer.h"
 
@@ -15,6 +17,7 @@ enum Screen : std::int32_t {
   NoGamesFound = 4,
   Won = 5,
   Lost = 6,
+  Searching = 7,  // this instance joins and waits for a host's answer
 };
 
 // Which screen is up; the screen flow and the play step change it.
@@ -49,6 +52,9 @@ struct ScreenFlowState {
   // Keys that act once per press: held in the last pass, and pressed in this one.
   std::array<bool, 256> keyHeld{};
   std::array<bool, 256> keyPressed{};
+  // Where the other player can reach this host, shown while it waits; read again now and then.
+  std::vector<std::string> hostAddresses;
+  RuleTimer hostAddressesTimer;
 };
 extern ScreenFlowState screenFlow;
 

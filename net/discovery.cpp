@@ -6,8 +6,10 @@
 #include <string_view>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include "net/discovery_text.h"
+#include "net/interfaces.h"
 #include "net/net_internal.h"
 #include "platform/clock.h"
 #include "platform/report.h"
@@ -17,13 +19,14 @@ namespace medivox {
 namespace {
 
 constexpr std::size_t ReceiveBufferSize = 32;
-constexpr std::uint32_t JoinWaitMilliseconds = 1000;
 // The listener wakes at least this often to see whether it is to stop.
 constexpr int ListenerPollMilliseconds = 3;
 // Datagrams between two looks at the stop request while the listener drains a flood.
 constexpr int DatagramsBetweenStopChecks = 256;
 // The join wait is measured on the game clock, so wake up now and then to read it again.
 constexpr std::uint32_t JoinPollSliceMilliseconds = 10;
+// A flood of datagrams must not hold up the frame that polls the join.
+constexpr int MaxDatagramsPerPoll = 1024;
 
 // Each datagram is judged on its own bytes: in a buffer kept across receives, the tail of an
 // earlier, longer datagram would make a later genuine request fail, or a fragment pass.
@@ -47,6 +50,12 @@ void AnswerJoin(NetSession& session, SocketHandle socket, const sockaddr_in& fro
   if (!SendDatagram(socket, answer.data(), answer.size(), from)) ShowErrorBox("sendto failed");
   if (!ConnectUdpSocket(socket, from)) DebugOutput("couldn't tie the socket to the opponent\n");
   session.opponentJoined.store(1, std::memory_order_release);
+}
+
+void StopListener(NetSession& session) {
+  session.stopListener.store(true, std::memory_order_release);
+  if (session.listener.joinable()) session.listener.join();
+  session.stopListener.store(false, std::memory_order_relaxed);
 }
 
 }  // namespace
@@ -108,39 +117,75 @@ int ListenForJoin(NetSession& session, SocketHandle socket) {
   return 0;
 }
 
-bool JoinGameAt(NetSession& session, const sockaddr_in& host) {
-  if (!SendDatagram(session.udpSocket, DiscoveryToken.data(), DiscoveryToken.size(), host)) {
-    ShowErrorBox("couldn't sendto");
+void StartJoin(NetSession& session, const std::vector<sockaddr_in>& targets) {
+  // One socket cannot wait for a joiner and search at once: its listener would take the answer.
+  StopListener(session);
+  // A failed send on one interface (no route out of it, say) is no failure of the join.
+  bool sent = false;
+  for (const sockaddr_in& target : targets) {
+    if (SendDatagram(session.udpSocket, DiscoveryToken.data(), DiscoveryToken.size(), target)) {
+      sent = true;
+    } else {
+      DebugOutput("couldn't send the join request to " + Dotted(target) + "\n");
+    }
   }
-  const std::uint32_t start = timeGetTime();
-  for (;;) {
-    const std::uint32_t elapsed = timeGetTime() - start;
-    if (elapsed >= JoinWaitMilliseconds) return false;
+  if (!sent) ShowErrorBox("couldn't sendto");
+  session.join = {true, timeGetTime()};
+}
+
+JoinProgress PollJoin(NetSession& session) {
+  if (!session.join.active) return JoinProgress::NotFound;
+  // An answer already waiting counts even when the second has just run out: the host that
+  // sent it has started its match.
+  for (int i = 0; i < MaxDatagramsPerPoll; ++i) {
     sockaddr_in from{};
     const std::optional<std::string> datagram = TakeDatagram(session.udpSocket, from);
-    if (!datagram) {
-      const std::uint32_t slice =
-          std::min(JoinWaitMilliseconds - elapsed, JoinPollSliceMilliseconds);
-      WaitForDatagram(session.udpSocket, static_cast<int>(slice));
-      continue;
-    }
+    if (!datagram) break;
     const std::optional<std::int32_t> seed = ParseAnswer(*datagram);
     if (!seed) continue;
     session.peerAddress = from;
     session.seed = static_cast<std::uint32_t>(*seed);
+    session.join.active = false;
     DebugOutput("joined game at " + Dotted(from) + " with seed " + std::to_string(*seed) + "\n");
     // Only the host's datagrams reach the socket from now on.
     if (!ConnectUdpSocket(session.udpSocket, from)) {
       DebugOutput("couldn't tie the socket to the opponent\n");
     }
-    return true;
+    return JoinProgress::Joined;
+  }
+  if (timeGetTime() - session.join.startedAt < JoinWaitMilliseconds) return JoinProgress::Searching;
+  session.join.active = false;
+  return JoinProgress::NotFound;
+}
+
+void CancelJoin(NetSession& session) {
+  session.join.active = false;
+}
+
+bool JoinGameAt(NetSession& session, const std::vector<sockaddr_in>& targets) {
+  StartJoin(session, targets);
+  for (;;) {
+    const JoinProgress progress = PollJoin(session);
+    if (progress != JoinProgress::Searching) return progress == JoinProgress::Joined;
+    const std::uint32_t elapsed = timeGetTime() - session.join.startedAt;
+    const std::uint32_t slice = std::min(
+        JoinWaitMilliseconds - std::min(elapsed, JoinWaitMilliseconds), JoinPollSliceMilliseconds);
+    WaitForDatagram(session.udpSocket, static_cast<int>(slice));
   }
 }
 
+bool JoinGameAt(NetSession& session, const sockaddr_in& host) {
+  return JoinGameAt(session, std::vector<sockaddr_in>{host});
+}
+
+std::vector<sockaddr_in> JoinTargets(const NetSession& session) {
+  if (session.joinHost) return {*session.joinHost};
+  return BroadcastTargets(ListNetworkInterfaces(), DiscoveryPort);
+}
+
 void CloseSocket(NetSession& session) {
-  session.stopListener.store(true, std::memory_order_release);
-  if (session.listener.joinable()) session.listener.join();
-  session.stopListener.store(false, std::memory_order_relaxed);
+  StopListener(session);
+  session.join.active = false;
   if (session.udpSocket == NoSocket) return;
   CloseUdpSocket(session.udpSocket);
   session.udpSocket = NoSocket;

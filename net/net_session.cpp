@@ -25,8 +25,20 @@ void HostGame() {
 int ListenForJoin(SocketHandle socket) {
   return ListenForJoin(netSession, socket);
 }
+void StartJoin() {
+  StartJoin(netSession, JoinTargets(netSession));
+}
+JoinProgress PollJoin() {
+  return PollJoin(netSession);
+}
+void CancelJoin() {
+  CancelJoin(netSession);
+}
 bool JoinGame() {
-  return JoinGameAt(netSession, DiscoveryBroadcastAddress());
+  return JoinGameAt(netSession, JoinTargets(netSession));
+}
+void SetJoinHost(const std::optional<sockaddr_in>& host) {
+  netSession.joinHost = host;
 }
 void CloseSocket() {
   CloseSocket(netSession);

@@ -49,7 +49,10 @@ enum TextureSlotId : int {
   VersusPicture = 30,
   VirusesPanel = 31,
   ComputerPicture = 32,  // the menu's button for a match against the computer
-  TextureSlots = 33,
+  DigitStrip = 33,       // the characters of DigitGlyphs side by side, one cell each
+  SearchingPicture = 34,
+  AddressesPicture = 35,
+  TextureSlots = 36,
 };
 // All the table's pictures together, in pixels: three times what the game ships (about
 // 2.65 million). Each picture is also bounded on its own (MaxPicturePixels); a picture
@@ -84,6 +87,10 @@ int Present();
 // null; colour is A8R8G8B8 and modulates the texture.
 void DrawQuad(Texture* texture, float left, float top, float right, float bottom,
               std::uint32_t colour, float z);
+// The same with only part of the texture stretched over it: (u0, v0)-(u1, v1), 0 to 1 across
+// the whole texture.
+void DrawQuadRegion(Texture* texture, float left, float top, float right, float bottom, float u0,
+                    float v0, float u1, float v1, std::uint32_t colour);
 
 // Slots load in the spec's order; a picture over the remaining budget is not decoded.
 void LoadTextures();

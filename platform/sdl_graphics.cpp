@@ -36,10 +36,12 @@ struct Quad {
   std::uint64_t textureId;
   float left, top, right, bottom;
   std::uint32_t colour;
+  float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
 
   bool operator==(const Quad& other) const {
     return textureId == other.textureId && left == other.left && top == other.top &&
-           right == other.right && bottom == other.bottom && colour == other.colour;
+           right == other.right && bottom == other.bottom && colour == other.colour &&
+           u0 == other.u0 && v0 == other.v0 && u1 == other.u1 && v1 == other.v1;
   }
 };
 
@@ -97,6 +99,9 @@ constexpr std::array<Slot, TextureSlots> SlotFiles = [] {
   files[VersusPicture] = {"media\\versus.bmp", false};
   files[VirusesPanel] = {"media\\viruses.bmp", false};
   files[ComputerPicture] = {"media\\computer.jpg", false};
+  files[DigitStrip] = {"media\\digits.bmp", true};
+  files[SearchingPicture] = {"media\\searching.jpg", false};
+  files[AddressesPicture] = {"media\\addresses.jpg", false};
   return files;
 }();
 
@@ -108,7 +113,7 @@ constexpr TextureSlotId LoadOrder[] = {
     YellowVirus3,   RedHalfPicture,   BlueHalfPicture, YellowHalfPicture, WinPicture,
     LosePicture,    IntroPicture,     MenuBackground,  GenericBackground, QuitPicture,
     SinglePicture,  AgainPicture,     PausedPicture,   LeavePicture,      VersusPicture,
-    VirusesPanel,   ComputerPicture};
+    VirusesPanel,   ComputerPicture,  DigitStrip,      SearchingPicture,  AddressesPicture};
 
 using Clock = std::chrono::steady_clock;
 
@@ -237,10 +242,10 @@ void RenderQuad(const Quad& quad) {
                        static_cast<Uint8>(quad.colour), static_cast<Uint8>(quad.colour >> 24)};
   // Integer corners already put texel centres on pixel centres here.
   const SDL_Vertex vertices[4] = {
-      {{quad.left, quad.top}, c, {0.0f, 0.0f}},
-      {{quad.right, quad.top}, c, {1.0f, 0.0f}},
-      {{quad.right, quad.bottom}, c, {1.0f, 1.0f}},
-      {{quad.left, quad.bottom}, c, {0.0f, 1.0f}},
+      {{quad.left, quad.top}, c, {quad.u0, quad.v0}},
+      {{quad.right, quad.top}, c, {quad.u1, quad.v0}},
+      {{quad.right, quad.bottom}, c, {quad.u1, quad.v1}},
+      {{quad.left, quad.bottom}, c, {quad.u0, quad.v1}},
   };
   static constexpr int Indices[6] = {0, 1, 2, 0, 2, 3};
   // An opaque texel at full vertex alpha blends to exactly itself: copying it gives the
@@ -419,11 +424,16 @@ int Present() {
 
 void DrawQuad(Texture* texture, float left, float top, float right, float bottom,
               std::uint32_t colour, float) {
+  DrawQuadRegion(texture, left, top, right, bottom, 0, 0, 1, 1, colour);
+}
+
+void DrawQuadRegion(Texture* texture, float left, float top, float right, float bottom, float u0,
+                    float v0, float u1, float v1, std::uint32_t colour) {
   if (device.renderer == nullptr) return;
   // Wound the other way round: the fixed pipeline culls it.
   if ((right < left) != (bottom < top)) return;
-  device.frame.quads.push_back(
-      {texture, texture != nullptr ? texture->id : 0, left, top, right, bottom, colour});
+  device.frame.quads.push_back({texture, texture != nullptr ? texture->id : 0, left, top, right,
+                                bottom, colour, u0, v0, u1, v1});
 }
 
 void LoadTextures() {

@@ -7,6 +7,8 @@
 
 #include "game/playfield.h"
 #include "game/screen_state.h"
+#include "net/net_session.h"
+#include "platform/clock.h"
 #include "platform/graphics.h"
 #include "platform/mouse.h"
 #include "platform/report.h"
@@ -20,6 +22,7 @@ namespace {
 constexpr std::uint32_t RedBar = 0xFFFF0000;
 constexpr std::uint32_t BlueBar = 0xFF0000FF;
 constexpr std::uint32_t YellowBar = 0xFFFFFF00;
+constexpr std::uint32_t ProgressBar = 0xFFFFCC24;
 
 // A flat colour per slot, unlike every other slot, the bars and black.
 constexpr std::uint32_t SlotColour(int slot) {
@@ -99,7 +102,20 @@ INSTANTIATE_TEST_SUITE_P(Screens, ScreenLayoutTest,
                                                       {{5, 5, SlotColour(24)},
                                                        {100, 150, SlotColour(6)},
                                                        {699, 309, SlotColour(6)},
-                                                       {700, 310, SlotColour(24)}}},
+                                                       {700, 310, SlotColour(24)},
+                                                       // No address to show, no panel.
+                                                       {110, 340, SlotColour(24)}}},
+                                           ScreenCase{"Searching",
+                                                      Searching,
+                                                      {{5, 5, SlotColour(24)},
+                                                       {100, 150, SlotColour(SearchingPicture)},
+                                                       {699, 309, SlotColour(SearchingPicture)},
+                                                       {700, 310, SlotColour(24)},
+                                                       {122, 176, SlotColour(9)},
+                                                       {217, 271, SlotColour(9)},
+                                                       {218, 272, SlotColour(SearchingPicture)},
+                                                       // No search under way, no bar.
+                                                       {253, 228, SlotColour(SearchingPicture)}}},
                                            ScreenCase{"Intro",
                                                       Intro,
                                                       {{5, 5, SlotColour(19)},
@@ -136,6 +152,118 @@ INSTANTIATE_TEST_SUITE_P(Screens, ScreenLayoutTest,
                                                        {60, 400, SlotColour(25)},
                                                        {749, 499, SlotColour(25)}}}),
                          [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
+
+// The second of the search running out, from the request on.
+TEST_F(DrawingTest, TheSearchingBarFillsOverTheSecond) {
+  GameScreen = Searching;
+  struct Case {
+    std::uint32_t elapsed;
+    int barEnd;  // the first pixel past the bar
+  };
+  for (const Case& c : {Case{0, 252}, Case{2, 252}, Case{500, 430}, Case{999, 607}, Case{1000, 608},
+                        Case{60000, 608}}) {
+    SCOPED_TRACE(c.elapsed);
+    SetTestClock(0xFFFFFF00u + c.elapsed);
+    netSession.join = {true, 0xFFFFFF00u};
+    std::vector<Probe> probes = {{251, 228, SlotColour(SearchingPicture)},
+                                 {c.barEnd, 228, SlotColour(SearchingPicture)},
+                                 {c.barEnd, 219, SlotColour(SearchingPicture)},
+                                 {c.barEnd, 236, SlotColour(SearchingPicture)}};
+    if (c.barEnd > 252) {
+      probes.push_back({252, 220, ProgressBar});
+      probes.push_back({c.barEnd - 1, 235, ProgressBar});
+    }
+    ExpectPixels(probes);
+  }
+  UseRealClock();
+}
+
+// A strip whose every character cell is its own colour tells which cell was drawn where.
+class DigitsTest : public DrawingTest {
+ protected:
+  static constexpr std::uint32_t CellColour(std::size_t cell) {
+    return 0xFF000077u | static_cast<std::uint32_t>(17 * cell + 3) << 16 |
+           static_cast<std::uint32_t>(250 - 11 * cell) << 8;
+  }
+  void SetUp() override {
+    DrawingTest::SetUp();
+    std::vector<std::uint32_t> cells;
+    for (std::size_t i = 0; i < DigitGlyphs.size(); ++i) cells.push_back(CellColour(i));
+    SetTextureSlotForTest(DigitStrip,
+                          CreateTextureForTest(static_cast<int>(cells.size()), 1, cells.data()));
+  }
+};
+
+TEST_F(DigitsTest, EachCharacterFromItsCellCloserForNarrowOnesGapsForOthers) {
+  ClearFrame(0xFF000000);
+  BeginScene();
+  // Advances 22 for a digit, 12 for a dot; an unknown character leaves a digit's gap.
+  EXPECT_EQ(DrawDigits("10.2x3:", 100, 200, 32), 22 + 22 + 12 + 22 + 22 + 22 + 12);
+  EXPECT_EQ(DigitsWidth("10.2x3:", 16), 67);
+  // Twice as tall, twice as wide; and the colour tints it.
+  DrawQuad(nullptr, 0, 300, 800, 400, 0xFFFFFFFF, 0);
+  DrawDigits("7", 100, 310, 64, 0xFF000000);
+  const std::vector<std::uint32_t> pixels = ReadFramePixels();
+  EndScene();
+  Present();
+  ASSERT_EQ(pixels.size(), 800u * 600u);
+  const auto at = [&](int x, int y) { return pixels[static_cast<std::size_t>(y) * 800 + x]; };
+  struct Expect {
+    int x;
+    std::uint32_t colour;
+  };
+  for (const Expect& e :
+       {Expect{111, CellColour(1)}, Expect{133, CellColour(0)}, Expect{150, CellColour(10)},
+        Expect{167, CellColour(2)}, Expect{189, 0xFF000000}, Expect{211, CellColour(3)},
+        Expect{228, CellColour(11)}, Expect{240, 0xFF000000}}) {
+    EXPECT_EQ(at(e.x, 216), e.colour) << "x " << e.x;
+  }
+  EXPECT_EQ(at(111, 199), 0xFF000000u);
+  EXPECT_EQ(at(111, 231), CellColour(1));
+  EXPECT_EQ(at(111, 232), 0xFF000000u);
+  EXPECT_EQ(at(122, 340), 0xFF000000u);
+  EXPECT_EQ(at(98, 340), 0xFF000000u);
+  EXPECT_EQ(at(96, 340), 0xFFFFFFFFu);
+  EXPECT_EQ(at(145, 373), 0xFF000000u);
+  EXPECT_EQ(at(145, 374), 0xFFFFFFFFu);
+}
+
+TEST_F(DigitsTest, TheHostsAddressesStandCentredInTheirWellThreeAtMost) {
+  GameScreen = Waiting;
+  struct Case {
+    std::vector<std::string> addresses;
+    std::vector<Probe> probes;
+  };
+  const Case cases[] = {
+      {{"1"},
+       {{110, 340, SlotColour(AddressesPicture)},
+        {400, 409, SlotColour(AddressesPicture)},
+        {388, 410, CellColour(1)},
+        {411, 441, CellColour(1)},
+        {387, 426, SlotColour(AddressesPicture)},
+        {412, 426, SlotColour(AddressesPicture)},
+        {400, 442, SlotColour(AddressesPicture)}}},
+      {{"1", "2", "3", "4"},
+       {{400, 376, CellColour(1)},
+        {400, 407, CellColour(1)},
+        {400, 409, SlotColour(AddressesPicture)},
+        {400, 410, CellColour(2)},
+        {400, 444, CellColour(3)},
+        {400, 475, CellColour(3)},
+        {400, 476, SlotColour(AddressesPicture)},
+        {400, 500, SlotColour(AddressesPicture)}}},
+      // Centred by its own width: two digits and a dot, 56 pixels from 372 (the first cell
+      // a pixel wider on each side).
+      {{"1.2"},
+       {{371, 426, CellColour(1)},
+        {370, 426, SlotColour(AddressesPicture)},
+        {400, 426, CellColour(10)}}},
+  };
+  for (const Case& c : cases) {
+    screenFlow.hostAddresses = c.addresses;
+    ExpectPixels(c.probes);
+  }
+}
 
 TEST_F(DrawingTest, PointerIsDrawnOverEverythingWithItsCornerAtThePointer) {
   GameScreen = Menu;

@@ -25,14 +25,27 @@ namespace {
 
 int hostCalls = 0;
 int joinCalls = 0;
-bool joinAnswer = false;
+int pollCalls = 0;
+int cancelCalls = 0;
+int addressCalls = 0;
+JoinProgress pollAnswer = JoinProgress::Searching;
 
 void FakeHost() {
   ++hostCalls;
 }
-bool FakeJoin() {
+void FakeStartJoin() {
   ++joinCalls;
-  return joinAnswer;
+}
+JoinProgress FakePollJoin() {
+  ++pollCalls;
+  return pollAnswer;
+}
+void FakeCancelJoin() {
+  ++cancelCalls;
+}
+std::vector<std::string> FakeAddresses() {
+  ++addressCalls;
+  return {"192.168.1.20", "10.8.0." + std::to_string(addressCalls)};
 }
 int restarts = 0;
 void FakeRestart() {
@@ -65,9 +78,10 @@ class ScreensTest : public ::testing::Test {
     UseFakeInput();
     mouseDevice.MoveTo(0, 0);
     saved_ = networkActions;
-    networkActions = {FakeHost, FakeJoin, FakeRestart, FakeStartComputer, FakeStopComputer};
-    hostCalls = joinCalls = restarts = computerLevel = 0;
-    joinAnswer = false;
+    networkActions = {FakeHost,      FakeStartJoin, FakePollJoin,      FakeCancelJoin,
+                      FakeAddresses, FakeRestart,   FakeStartComputer, FakeStopComputer};
+    hostCalls = joinCalls = pollCalls = cancelCalls = addressCalls = restarts = computerLevel = 0;
+    pollAnswer = JoinProgress::Searching;
     GameScreen = Intro;
     SetupGame();
   }
@@ -125,7 +139,6 @@ struct MenuKeysCase {
   const char* name;
   std::vector<int> keys;
   bool buttonOnHost;
-  bool joinAnswer;
   int screen;
   int hosts;
   int joins;
@@ -137,7 +150,6 @@ TEST_P(MenuKeysTest, SWinsOverHOverJOverTheMouse) {
   const MenuKeysCase& c = GetParam();
   EnterMenu();
   for (int key : c.keys) fakeInput.Hold({key});
-  joinAnswer = c.joinAnswer;
   if (c.buttonOnHost) {
     ClickAt(400, 375);
   } else {
@@ -150,13 +162,12 @@ TEST_P(MenuKeysTest, SWinsOverHOverJOverTheMouse) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MenuKeysTest,
-    ::testing::Values(MenuKeysCase{"AllThree", {KeyS, KeyH, KeyJ}, true, true, Playing, 0, 0},
-                      MenuKeysCase{"HostOverJoin", {KeyH, KeyJ}, true, true, Waiting, 1, 0},
-                      MenuKeysCase{"JoinFound", {KeyJ}, true, true, Playing, 0, 1},
-                      MenuKeysCase{"JoinNotFound", {KeyJ}, false, false, NoGamesFound, 0, 1},
-                      MenuKeysCase{"MouseAlone", {}, true, false, Waiting, 1, 0},
-                      MenuKeysCase{
-                          "OtherKeysDoNothing", {KeyQ, KeyEscape}, false, false, Menu, 0, 0}),
+    ::testing::Values(MenuKeysCase{"AllThree", {KeyS, KeyH, KeyJ}, true, Playing, 0, 0},
+                      MenuKeysCase{"HostOverJoin", {KeyH, KeyJ}, true, Waiting, 1, 0},
+                      MenuKeysCase{"JoinOverTheMouse", {KeyJ}, true, Searching, 0, 1},
+                      MenuKeysCase{"JoinAlone", {KeyJ}, false, Searching, 0, 1},
+                      MenuKeysCase{"MouseAlone", {}, true, Waiting, 1, 0},
+                      MenuKeysCase{"OtherKeysDoNothing", {KeyQ, KeyEscape}, false, Menu, 0, 0}),
     [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 struct ClickCase {
@@ -166,10 +177,10 @@ struct ClickCase {
 
 TEST_F(ScreensTest, ClicksAreStrictlyInsideTheButtons) {
   const ClickCase cases[] = {
-      {315, 375, Menu},         {485, 375, Menu},    {400, 325, Menu},    {400, 425, Menu},
-      {316, 326, Waiting},      {484, 424, Waiting}, {400, 450, Menu},    {400, 550, Menu},
-      {316, 451, NoGamesFound}, {140, 200, Menu},    {660, 200, Menu},    {400, 150, Menu},
-      {400, 300, Menu},         {141, 151, Playing}, {659, 299, Playing}, {100, 100, Menu},
+      {315, 375, Menu},      {485, 375, Menu},    {400, 325, Menu},    {400, 425, Menu},
+      {316, 326, Waiting},   {484, 424, Waiting}, {400, 450, Menu},    {400, 550, Menu},
+      {316, 451, Searching}, {140, 200, Menu},    {660, 200, Menu},    {400, 150, Menu},
+      {400, 300, Menu},      {141, 151, Playing}, {659, 299, Playing}, {100, 100, Menu},
       {400, 437, Menu},
   };
   for (const ClickCase& c : cases) {
@@ -216,20 +227,106 @@ TEST_F(ScreensTest, WaitingScreenStartsTheMatchFromTheSeedWhenTheOpponentJoins) 
   EXPECT_FALSE(QuitPosted());
 }
 
-TEST_F(ScreensTest, AJoinedMatchStartsFromTheSeedAndAFailedJoinDrawsNothing) {
-  netSession.seed = 42;
-  const std::uint32_t before = randomGenerator.state;
+// The join runs across frames: the searching screen polls it once a frame until it ends.
+TEST_F(ScreensTest, SearchingEndsInTheMatchFromTheSeedOrInNoGamesFound) {
+  struct Case {
+    JoinProgress end;
+    int screen;
+    bool seeded;
+  };
+  for (const Case& c : {Case{JoinProgress::Joined, Playing, true},
+                        Case{JoinProgress::NotFound, NoGamesFound, false}}) {
+    pollCalls = 0;
+    netSession.seed = 42;
+    randomGenerator.state = 7;
+    EnterMenu();
+    fakeInput.Hold({KeyJ});
+    UpdateFrame();
+    fakeInput.ReleaseAll();
+    ASSERT_EQ(GameScreen, Searching);
+    pollAnswer = JoinProgress::Searching;
+    for (int frame = 0; frame < 3; ++frame) UpdateFrame();
+    EXPECT_EQ(GameScreen, Searching);
+    EXPECT_EQ(randomGenerator.state, 7u);
+    pollAnswer = c.end;
+    UpdateFrame();
+    EXPECT_EQ(GameScreen, c.screen);
+    EXPECT_EQ(pollCalls, 4);
+    EXPECT_EQ(randomGenerator.state, c.seeded ? 42u : 7u);
+  }
+  EXPECT_EQ(cancelCalls, 0);
+}
+
+TEST_F(ScreensTest, EscOnTheSearchCancelsItAndReturnsToTheMenu) {
   EnterMenu();
   fakeInput.Hold({KeyJ});
   UpdateFrame();
-  EXPECT_EQ(GameScreen, NoGamesFound);
-  EXPECT_EQ(randomGenerator.state, before);
+  fakeInput.ReleaseAll();
+  fakeInput.Hold({KeyEscape});
+  UpdateFrame();
+  EXPECT_EQ(GameScreen, Menu);
+  EXPECT_EQ(cancelCalls, 1);
+  EXPECT_EQ(restarts, 1);
+  UpdateFrame();  // Esc still held from the search: the menu does not quit on it
+  EXPECT_FALSE(QuitPosted());
+  // The menu waits its moment again, so a key still held from the search does not choose.
+  fakeInput.ReleaseAll();
+  fakeInput.Hold({KeyJ});
+  AdvanceTestClock(99);
+  UpdateFrame();
+  EXPECT_EQ(GameScreen, Menu);
+  AdvanceTestClock(1);
+  UpdateFrame();
+  EXPECT_EQ(GameScreen, Searching);
+  EXPECT_EQ(joinCalls, 2);
+}
 
+TEST_F(ScreensTest, AnAnswerInTheFrameOfEscStillStartsTheMatch) {
+  netSession.seed = 42;
   EnterMenu();
-  joinAnswer = true;
+  fakeInput.Hold({KeyJ});
+  UpdateFrame();
+  fakeInput.ReleaseAll();
+  fakeInput.Hold({KeyEscape});
+  pollAnswer = JoinProgress::Joined;
   UpdateFrame();
   EXPECT_EQ(GameScreen, Playing);
   EXPECT_EQ(randomGenerator.state, 42u);
+  EXPECT_EQ(cancelCalls, 0);
+}
+
+TEST_F(ScreensTest, TheCommandLineGoesStraightToHostingOrJoining) {
+  struct Case {
+    Options::Start start;
+    int screen;
+    int hosts;
+    int joins;
+  };
+  for (const Case& c :
+       {Case{Options::Start::Title, Intro, 0, 0}, Case{Options::Start::Host, Waiting, 1, 0},
+        Case{Options::Start::Join, Searching, 0, 1}}) {
+    GameScreen = Intro;
+    hostCalls = joinCalls = 0;
+    StartAsAsked(c.start);
+    EXPECT_EQ(GameScreen, c.screen);
+    EXPECT_EQ(hostCalls, c.hosts);
+    EXPECT_EQ(joinCalls, c.joins);
+  }
+}
+
+TEST_F(ScreensTest, TheHostShowsItsAddressesAndReadsThemAgainEachSecond) {
+  EnterMenu();
+  fakeInput.Hold({KeyH});
+  UpdateFrame();
+  ASSERT_EQ(GameScreen, Waiting);
+  EXPECT_EQ(screenFlow.hostAddresses, (std::vector<std::string>{"192.168.1.20", "10.8.0.1"}));
+  AdvanceTestClock(999);
+  UpdateFrame();
+  EXPECT_EQ(addressCalls, 1);
+  AdvanceTestClock(1);
+  UpdateFrame();
+  EXPECT_EQ(addressCalls, 2);
+  EXPECT_EQ(screenFlow.hostAddresses.back(), "10.8.0.2");
 }
 
 TEST_F(ScreensTest, QuitKeysWorkOnlyWhereTheyBelong) {
@@ -239,9 +336,10 @@ TEST_F(ScreensTest, QuitKeysWorkOnlyWhereTheyBelong) {
     bool quits;
   };
   const Case cases[] = {
-      {NoGamesFound, KeyQ, true}, {Won, KeyQ, true},      {Lost, KeyQ, true},
-      {Won, KeyEscape, false},    {Playing, KeyQ, false}, {Playing, KeyEscape, false},
-      {Intro, KeyQ, false},       {Waiting, KeyQ, false},
+      {NoGamesFound, KeyQ, true},    {Won, KeyQ, true},      {Lost, KeyQ, true},
+      {Won, KeyEscape, false},       {Playing, KeyQ, false}, {Playing, KeyEscape, false},
+      {Intro, KeyQ, false},          {Waiting, KeyQ, false}, {Searching, KeyQ, false},
+      {Searching, KeyEscape, false},
   };
   for (const Case& c : cases) {
     GameScreen = c.screen;
@@ -415,7 +513,7 @@ TEST_F(ScreensTest, ASecondMatchStartsFromTheBoardOfAFreshProgram) {
   ASSERT_NE(playfield.cells, fresh.cells);
 
   EnterMenu();
-  joinAnswer = true;
+  pollAnswer = JoinProgress::Joined;
   netSession.seed = 99;
   Press({KeyJ});
   ASSERT_EQ(GameScreen, Playing);

@@ -80,8 +80,13 @@ e2e_hold() {
   e2e_key "$1" keyup "$2"
 }
 
-# e2e_shot DISPLAY FILE: the game window's 800x600 picture.
-e2e_shot() { DISPLAY=":$1" import -window "$(e2e_game_window "$1")" "$2" 2>/dev/null; }
+# e2e_shot DISPLAY FILE: the game window's 800x600 picture. Fails where there is no game
+# window: import with no window would wait for a click, and the test would hang.
+e2e_shot() {
+  local window
+  window=$(e2e_game_window "$1") || return 1
+  DISPLAY=":$1" import -window "$window" "$2" 2>/dev/null
+}
 
 # e2e_pixels FILE X,Y...: the colours there as RRGGBB, one per line.
 e2e_pixels() {

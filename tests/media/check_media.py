@@ -27,7 +27,12 @@ PICTURES = {
     "single.bmp": (520, 150, False), "again.bmp": (500, 56, False), "paused.bmp": (440, 170, False),
     "leave.bmp": (440, 170, False), "versus.bmp": (128, 48, False), "viruses.bmp": (154, 76, False),
     "computer.jpg": (170, 100, False),
+    "searching.jpg": (600, 160, False), "addresses.jpg": (600, 190, False),
+    # 14 characters of 24 x 32: the game cuts the strip by these cells.
+    "digits.bmp": (336, 32, True),
 }
+# Keyed pictures of characters: the key inside a 0 or an 8 is meant to show through.
+OPEN_COUNTERS = {"digits.bmp"}
 for _k, _frames in (("blue", (1, 2, 3)), ("red", (1, 2, 3)), ("yellow", (1, 3))):
     for _f in _frames:
         PICTURES[f"{_k}virus{_f}.bmp"] = (None, None, True)
@@ -75,7 +80,7 @@ def check_jpeg(path, name):
     fail(f"{name}: no frame header")
 
 
-def check_keyed(img, name):
+def check_keyed(img, name, holes_allowed=False):
     a = np.asarray(img.convert("RGB"))
     white = np.all(a == 255, axis=2)
     h, w = white.shape
@@ -94,7 +99,9 @@ def check_keyed(img, name):
                 seen[ny, nx] = True
                 q.append((ny, nx))
     holes = int((white & ~seen).sum())
-    if holes:
+    if holes_allowed:
+        seen |= white
+    elif holes:
         fail(f"{name}: {holes} white pixels inside the picture would turn transparent")
     if seen.sum() < 0.2 * white.size:
         fail(f"{name}: hardly any keyed background")
@@ -123,7 +130,7 @@ def check_pictures(media):
         if w and img.size != (w, h):
             fail(f"{name}: {img.size}, expected {(w, h)}")
         if keyed:
-            check_keyed(img, name)
+            check_keyed(img, name, holes_allowed=name in OPEN_COUNTERS)
     if os.path.exists(os.path.join(media, "cursor.bmp")):
         c = np.asarray(Image.open(os.path.join(media, "cursor.bmp")).convert("RGB"))
         if np.all(c[0, 0] == 255):

@@ -155,6 +155,22 @@ TEST_F(HostTest, ShutDownWhileHostingStopsTheListenerAndFreesThePort) {
   EXPECT_EQ(TakeShownErrors(), Lines{});
 }
 
+// A socket that still waits for a joiner would have its listener take the answer.
+TEST_F(HostTest, StartingAJoinStopsTheHostsListener) {
+  OpenSocket();
+  HostGame();
+  ASSERT_TRUE(netSession.listener.joinable());
+  UdpPeer otherHost;
+  StartJoin(netSession, {otherHost.address()});
+  EXPECT_FALSE(netSession.listener.joinable());
+  const auto request = otherHost.Receive();
+  ASSERT_TRUE(request);
+  otherHost.Send("RkwpzRkq5", request->from);
+  WaitForDatagram(netSession.udpSocket, 1000);
+  EXPECT_EQ(PollJoin(netSession), JoinProgress::Joined);
+  EXPECT_EQ(netSession.seed, 5u);
+}
+
 // Here both sides seed the one process-wide generator, the listener first and the joiner once
 // the answer is in. Between two game processes nothing is shared; in one process the thread
 // sanitizer cannot see that the answer datagram orders the two writes, so the joiner's memory
@@ -361,6 +377,132 @@ TEST_F(JoinTest, TheWaitIsOneSecondOfTheGameClockAcrossItsWrap) {
   EXPECT_FALSE(joined);
   EXPECT_GE(timeGetTime() - start, 1000u);
   EXPECT_LT(timeGetTime() - start, 1500u);
+}
+
+// The join a frame at a time, on a game clock the test moves by hand.
+class SearchTest : public JoinTest {
+ protected:
+  void SetUp() override {
+    JoinTest::SetUp();
+    SetTestClock(0x1000);
+    OpenSocket();
+  }
+  void TearDown() override {
+    UseRealClock();
+    JoinTest::TearDown();
+  }
+  // The fake host's end of the request; the answer goes back to where it came from.
+  sockaddr_in TakeRequest() {
+    const auto request = host_.Receive();
+    EXPECT_TRUE(request);
+    if (!request) return {};
+    EXPECT_EQ(request->bytes, "RkwpzRkq");
+    return request->from;
+  }
+  // Loopback delivers at once, but let the datagram be there before the next poll.
+  void Answer(const std::string& answer) {
+    host_.Send(answer, TakeRequest());
+    WaitForDatagram(netSession.udpSocket, 1000);
+  }
+};
+
+TEST_F(SearchTest, SearchingUntilTheAnswerComesThenJoinedOnce) {
+  StartJoin(netSession, {host_.address()});
+  EXPECT_EQ(PollJoin(netSession), JoinProgress::Searching);
+  AdvanceTestClock(999);
+  EXPECT_EQ(PollJoin(netSession), JoinProgress::Searching);
+  Answer("RkwpzRkq42");
+  EXPECT_EQ(PollJoin(netSession), JoinProgress::Joined);
+  EXPECT_EQ(netSession.seed, 42u);
+  EXPECT_TRUE(SameEndpoint(netSession.peerAddress, host_.address()));
+  EXPECT_EQ(TakeDebugOutput(), Lines{"joined game at 127.0.0.1 with seed 42\n"});
+  // The search is over: nothing more comes of it.
+  EXPECT_EQ(PollJoin(netSession), JoinProgress::NotFound);
+  EXPECT_EQ(TakeShownErrors(), Lines{});
+}
+
+TEST_F(SearchTest, TheSecondEndsTheSearchOnTheGameClockAcrossItsWrap) {
+  for (const std::uint32_t start : {0x1000u, 0xFFFFFE00u}) {
+    SCOPED_TRACE(start);
+    SetTestClock(start);
+    StartJoin(netSession, {host_.address()});
+    TakeRequest();
+    AdvanceTestClock(999);
+    EXPECT_EQ(PollJoin(netSession), JoinProgress::Searching);
+    AdvanceTestClock(1);
+    EXPECT_EQ(PollJoin(netSession), JoinProgress::NotFound);
+    EXPECT_EQ(PollJoin(netSession), JoinProgress::NotFound);
+  }
+  EXPECT_EQ(netSession.peerAddress.sin_family, 0);
+  EXPECT_EQ(TakeDebugOutput(), Lines{});
+}
+
+TEST_F(SearchTest, AnAnswerWaitingWhenTheSecondRunsOutStillJoins) {
+  StartJoin(netSession, {host_.address()});
+  Answer("RkwpzRkq7");
+  AdvanceTestClock(1500);
+  EXPECT_EQ(PollJoin(netSession), JoinProgress::Joined);
+  EXPECT_EQ(netSession.seed, 7u);
+}
+
+TEST_F(SearchTest, ACancelledSearchTakesNoAnswer) {
+  StartJoin(netSession, {host_.address()});
+  CancelJoin(netSession);
+  Answer("RkwpzRkq7");
+  EXPECT_EQ(PollJoin(netSession), JoinProgress::NotFound);
+  EXPECT_EQ(netSession.seed, 0u);
+  EXPECT_EQ(netSession.peerAddress.sin_family, 0);
+}
+
+// Port 0 cannot be sent to: a request that fails on its way out without leaving the machine,
+// as one to an interface with no route does.
+TEST_F(SearchTest, ARequestFailingOnSomeTargetsIsNoFailure) {
+  struct Case {
+    const char* name;
+    std::vector<sockaddr_in> targets;
+    Lines errors;
+    Lines debug;
+    bool joins;
+  };
+  const std::string failed = "couldn't send the join request to 127.0.0.1\n";
+  const Case cases[] = {
+      {"one fails, one goes",
+       {Loopback(0), host_.address(), Loopback(0)},
+       {},
+       {failed, failed},
+       true},
+      {"all fail", {Loopback(0)}, {"couldn't sendto"}, {failed}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetSession(netSession);
+    OpenSocket();
+    StartJoin(netSession, c.targets);
+    EXPECT_EQ(TakeShownErrors(), c.errors);
+    EXPECT_EQ(TakeDebugOutput(), c.debug);
+    EXPECT_EQ(PollJoin(netSession), JoinProgress::Searching) << "it waits all the same";
+    if (c.joins) {
+      // The usual 8 bytes, once, and their answer joins.
+      Answer("RkwpzRkq9");
+      EXPECT_EQ(PollJoin(netSession), JoinProgress::Joined);
+      EXPECT_EQ(TakeDebugOutput(), Lines{"joined game at 127.0.0.1 with seed 9\n"});
+    }
+    EXPECT_FALSE(host_.Receive(30ms));
+  }
+}
+
+TEST_F(DiscoveryTest, ATypedHostReplacesTheBroadcasts) {
+  netSession.joinHost = Loopback(DiscoveryPort);
+  const std::vector<sockaddr_in> typed = JoinTargets(netSession);
+  ASSERT_EQ(typed.size(), 1u);
+  EXPECT_EQ(Describe(typed[0]), "127.0.0.1:4000");
+
+  // Worked out, not sent.
+  netSession.joinHost.reset();
+  const std::vector<sockaddr_in> broadcasts = JoinTargets(netSession);
+  ASSERT_FALSE(broadcasts.empty());
+  EXPECT_EQ(Describe(broadcasts[0]), "255.255.255.255:4000");
+  for (const sockaddr_in& target : broadcasts) EXPECT_EQ(ntohs(target.sin_port), DiscoveryPort);
 }
 
 TEST_F(DiscoveryTest, WithoutASocketEachStepShowsItsMessageAndNothingBreaks) {

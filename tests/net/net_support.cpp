@@ -69,6 +69,8 @@ void ResetSession(NetSession& session) {
   session.peerAddress = {};
   session.seed = 0;
   session.opponentJoined.store(0);
+  session.join = {};
+  session.joinHost.reset();
 }
 
 sockaddr_in BindToLoopback(NetSession& session) {

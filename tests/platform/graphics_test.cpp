@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "platform/sdl_window_internal.h"
 #include "platform/test_hooks.h"
@@ -223,6 +224,52 @@ TEST_F(GraphicsTest, RepeatedFrameIsNotShownAgainUnlessTheWindowChanged) {
   ClearFrame(0xFF000000);
   DrawQuad(nullptr, 10, 10, 20, 20, 0xFF00FF00, 0);
   EXPECT_TRUE(Near(At(Finish(), 15, 15), 0xFF00FF00));
+}
+
+// A strip of four cells, one glyph each: a region draws just its own cells, texel for texel
+// at 1:1, and a frame that differs only in the region is a new frame.
+TEST_F(GraphicsTest, RegionDrawsOnlyItsPartOfTheTexture) {
+  const std::uint32_t cells[4] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFF00};
+  Texture* strip = CreateTextureForTest(4, 1, cells);
+  ASSERT_NE(strip, nullptr);
+  struct Case {
+    float u0, u1;
+    std::vector<std::uint32_t> expected;  // left to right, one per texel drawn
+  };
+  const Case cases[] = {
+      {0.0f, 0.25f, {cells[0]}},
+      {0.75f, 1.0f, {cells[3]}},
+      {0.25f, 0.75f, {cells[1], cells[2]}},
+      {0.0f, 1.0f, {cells[0], cells[1], cells[2], cells[3]}},
+  };
+  for (const Case& c : cases) {
+    StartFrame();
+    // Each texel 10 pixels wide.
+    const auto width = static_cast<float>(10 * c.expected.size());
+    DrawQuadRegion(strip, 100, 100, 100 + width, 120, c.u0, 0, c.u1, 1, 0xFFFFFFFF);
+    const auto pixels = Finish();
+    for (std::size_t i = 0; i < c.expected.size(); ++i) {
+      const int x = 100 + static_cast<int>(10 * i);
+      EXPECT_TRUE(Near(At(pixels, x, 110), c.expected[i])) << c.u0 << " texel " << i;
+      EXPECT_TRUE(Near(At(pixels, x + 9, 119), c.expected[i])) << c.u0 << " texel " << i;
+    }
+    EXPECT_TRUE(Near(At(pixels, 100 + static_cast<int>(width), 110), 0xFF000000));
+    Present();
+  }
+
+  const auto frame = [&](float u0) {
+    ClearFrame(0xFF000000);
+    BeginScene();
+    DrawQuadRegion(strip, 10, 10, 20, 20, u0, 0, u0 + 0.25f, 1, 0xFFFFFFFF);
+    EndScene();
+    Present();
+  };
+  frame(0.0f);
+  const std::uint64_t first = FramesShownForTest();
+  frame(0.0f);
+  EXPECT_EQ(FramesShownForTest(), first);
+  frame(0.25f);
+  EXPECT_EQ(FramesShownForTest(), first + 1) << "another glyph at the same place is a new frame";
 }
 
 TEST_F(GraphicsTest, PresentKeepsToTheDisplayPace) {

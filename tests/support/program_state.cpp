@@ -15,6 +15,8 @@ void ResetProgramState() {
   netSession.peerAddress = {};
   netSession.seed = 0;
   netSession.opponentJoined.store(0);
+  netSession.join = {};
+  netSession.joinHost.reset();
   keyboardDevice.Release();
   keyboardDevice = KeyboardDevice{};
   mouseDevice.Release();

@@ -10,6 +10,7 @@ import random
 import numpy as np
 from PIL import Image, ImageDraw, ImageFilter
 
+import network_pictures
 import virus
 from art import (BLUE, BOARD, CREAM, INK, NAVY, RED, SKY_LOW, SKY_MID, SKY_TOP, YELLOW,
                  arc, glossy, keycap, label, mask, mix, oval, paint, pill, poly, rainbow_title,
@@ -334,6 +335,7 @@ def build():
     out["win.bmp"] = win(back)
     out["lose.bmp"] = lose(back)
     out["quit.bmp"] = quit_banner(back)
+    out.update(network_pictures.build(panel_on, back))
 
     menu = hostjoin()
     out["hostjoin.jpg"] = menu

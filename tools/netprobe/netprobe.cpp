@@ -2,8 +2,10 @@
 // saw for the test to compare.
 //   netprobe host          hosts, waits for a joiner, waits for one match message, answers
 //                          with a game over
-//   netprobe join          joins by the real broadcast (up to 5 tries), sends an attack and
-//                          waits for one message
+//   netprobe join [--once] [HOST]
+//                          joins by the real broadcast on every interface (or at HOST), up
+//                          to 5 tries (one with --once), prints how long the join took,
+//                          sends an attack and waits for one message
 //   netprobe paced-host    hosts; once joined, reads messages once a frame (60 a second) as
 //                          the game does, and prints the first one
 //   netprobe game-over N [WAIT_MS]
@@ -23,11 +25,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "net/host_name.h"
 #include "net/net_session.h"
 #include "platform/report.h"
 
@@ -91,7 +95,12 @@ bool Join(int attempts) {
   int attempt = 0;
   while (attempt < attempts && !joined) {
     ++attempt;
+    const auto start = Clock::now();
     joined = medivox::JoinGame();
+    if (joined) {
+      const std::chrono::duration<double, std::milli> took = Clock::now() - start;
+      std::printf("joined in %.2f ms\n", took.count());
+    }
   }
   std::printf("attempts %d\n", attempt);
   if (!joined) {
@@ -175,7 +184,7 @@ int Flood(const char* address, int port, long rate, int seconds, const char* fro
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: netprobe host | join | paced-host | game-over N [WAIT_MS] |"
+               "usage: netprobe host | join [--once] [HOST] | paced-host | game-over N [WAIT_MS] |"
                " flood ADDRESS PORT RATE SECONDS [FROM]\n");
   return 2;
 }
@@ -190,9 +199,30 @@ int main(int argc, char** argv) {
     return Flood(argv[2], std::atoi(argv[3]), std::max(1L, std::atol(argv[4])), std::atoi(argv[5]),
                  argc == 7 ? argv[6] : nullptr);
   }
-  if (role != "host" && role != "join" && role != "paced-host" &&
-      !(role == "game-over" && (argc == 3 || argc == 4))) {
+  // The host may not be listening yet: a few tries, unless the test wants the one answer.
+  int attempts = 5;
+  std::optional<std::string> typedHost;
+  if (role == "join") {
+    for (int i = 2; i < argc; ++i) {
+      if (std::strcmp(argv[i], "--once") == 0) {
+        attempts = 1;
+      } else if (!typedHost) {
+        typedHost = argv[i];
+      } else {
+        return Usage();
+      }
+    }
+  } else if (role != "host" && role != "paced-host" &&
+             !(role == "game-over" && (argc == 3 || argc == 4))) {
     return Usage();
+  }
+  if (typedHost) {
+    const auto address = medivox::ResolveHost(*typedHost, medivox::DiscoveryPort);
+    if (!address) {
+      std::fprintf(stderr, "unknown host %s\n", typedHost->c_str());
+      return 2;
+    }
+    medivox::SetJoinHost(address);
   }
   medivox::SetMainThreadHere();
   medivox::OpenSocket();
@@ -203,7 +233,7 @@ int main(int argc, char** argv) {
   } else if (role == "paced-host") {
     ok = Host(FramePeriod);
   } else if (role == "join") {
-    ok = Join(5);
+    ok = Join(attempts);
     if (ok) {
       medivox::SendMatchMessage({medivox::KindAttack, 2});
       ok = PrintReceived();
