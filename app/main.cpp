@@ -4,5 +4,5 @@
 int main(int argc, char** argv) {
   medivox::Options options;
   if (const auto exitCode = medivox::ReadCommandLine(argc, argv, options)) return *exitCode;
-  return medivox::RunGame(options);
+  return options.bot ? medivox::RunBot(options) : medivox::RunGame(options);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "app/version.h"
 #include "net/host_name.h"
 #include "net/net_session.h"
 
@@ -36,6 +37,24 @@ constexpr OptionEntry OptionTable[] = {
      [](Options& o, std::string_view host) {
        o.joinHost = host;
        return StartWith(o, Start::Join);
+     }},
+    {"--bot", "", "play as the computer player, without a window (with --join or --host)",
+     [](Options& o, std::string_view) {
+       o.bot = true;
+       return std::string();
+     }},
+    {"--level", "N", "the computer player's level, 1 (easy) to 5 (hard); 3 when not given",
+     [](Options& o, std::string_view level) {
+       if (level.size() != 1 || level[0] < '1' || level[0] > '5') {
+         return std::string("--level takes 1 to 5");
+       }
+       o.level = level[0] - '0';
+       return std::string();
+     }},
+    {"--version", "", "show the version and quit",
+     [](Options& o, std::string_view) {
+       o.version = true;
+       return std::string();
      }},
     {"--help", "", "show this help and quit",
      [](Options& o, std::string_view) {
@@ -109,6 +128,14 @@ std::optional<int> ReadCommandLine(int argc, const char* const* argv, Options& o
   if (parsed.options.help) {
     std::fputs(OptionsHelp().c_str(), stdout);
     return 0;
+  }
+  if (parsed.options.version) {
+    std::printf("medivox %s\n", MedivoxVersion);
+    return 0;
+  }
+  if (parsed.options.bot && parsed.options.start == Start::Title) {
+    std::fprintf(stderr, "medivox: --bot needs --join HOST or --host\nTry 'medivox --help'.\n");
+    return 2;
   }
   if (parsed.options.start == Start::Join) {
     const std::optional<sockaddr_in> host = ResolveHost(parsed.options.joinHost, DiscoveryPort);

@@ -14,6 +14,10 @@ struct Options {
   // --join's HOST: a name or an IPv4 address.
   std::string joinHost;
   bool help = false;
+  bool version = false;
+  // Play as the computer player, headless, at this level (1 easy to 5 hard).
+  bool bot = false;
+  int level = 3;
 };
 
 struct ParsedOptions {

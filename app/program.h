@@ -24,6 +24,10 @@ void MainLoop();
 // Safe after a failed StartUp: each step skips what was never acquired.
 void ShutDown();
 
+// The computer player's program: headless, it joins the game at --join, plays it with the
+// game's own rules and keys, and ends when the match does. Returns the exit code.
+int RunBot(const Options& options);
+
 // The whole program: window, StartUp, MainLoop, ShutDown. Returns the exit code.
 int RunGame(const Options& options = {});
 

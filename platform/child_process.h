@@ -20,4 +20,8 @@ bool IsRunning(ChildProcess& child);
 // Asks it to end, waits a moment, then ends it outright; afterwards id is 0.
 void StopChild(ChildProcess& child);
 
+// In a child: whether the program that started it has ended (never known on Windows, where
+// the parent ends the child itself).
+bool ParentProgramGone();
+
 }  // namespace medivox

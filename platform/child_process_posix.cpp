@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
+#include <system_error>
 #include <thread>
 
 #include "platform/child_process.h"
@@ -20,14 +22,26 @@ pid_t Pid(const ChildProcess& child) {
 }
 }  // namespace
 
+namespace {
+const pid_t parentAtStart = ::getppid();
+}  // namespace
+
+bool ParentProgramGone() {
+  return ::getppid() != parentAtStart;
+}
+
 ChildProcess StartThisProgram(const std::vector<std::string>& arguments) {
-  std::vector<std::string> all = {"/proc/self/exe"};
+  // The program's own path, so the child shows under its name.
+  std::error_code error;
+  const std::string self = std::filesystem::read_symlink("/proc/self/exe", error).string();
+  const std::string path = error ? "/proc/self/exe" : self;
+  std::vector<std::string> all = {path};
   all.insert(all.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
   for (std::string& argument : all) argv.push_back(argument.data());
   argv.push_back(nullptr);
   pid_t pid = 0;
-  if (::posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, argv.data(), environ) != 0) {
+  if (::posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
     return {};
   }
   return ChildProcess{pid};

@@ -24,6 +24,10 @@ std::string Quoted(const std::string& argument) {
 }
 }  // namespace
 
+bool ParentProgramGone() {
+  return false;
+}
+
 ChildProcess StartThisProgram(const std::vector<std::string>& arguments) {
   char path[MAX_PATH] = {};
   const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);

@@ -36,6 +36,11 @@ bool NoDisplay() {
 }
 }  // namespace
 
+void UseHeadlessDrivers() {
+  SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
+  SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
 bool StartPlatform() {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // The poll sentinel would hide an event pushed after a poll until the next pass.

@@ -6,6 +6,9 @@ namespace medivox {
 
 struct GameWindow;
 
+// No window on any display and no sound: SDL's dummy drivers, asked for before StartPlatform.
+void UseHeadlessDrivers();
+
 // Brings up the video system; false when there is none.
 bool StartPlatform();
 void StopPlatform();
