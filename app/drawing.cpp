@@ -23,6 +23,8 @@ constexpr std::uint32_t Black = 0xFF000000;
 // The veil over a paused game; the pause picture was made to sit on it.
 constexpr std::uint32_t PauseVeil = 0xA0101830;
 constexpr std::uint32_t ChoiceColour = 0xFFFFCC24;
+// The viruses counter's digits, in the ink of the panel's lettering.
+constexpr std::uint32_t CounterInk = 0xFF1C2048;
 constexpr std::uint32_t ColourArgb[3] = {0xFFFF0000, 0xFF0000FF, 0xFFFFFF00};
 
 constexpr std::uint32_t ProgressYellow = 0xFFFFCC24;
@@ -186,6 +188,9 @@ void DrawMenu() {
 // What a player needs beside the board, and what stands over it while paused or asked.
 void DrawPlayExtras() {
   DrawPicture(VirusesPanel, 38, 272, 192, 348);
+  const std::string left = std::to_string(std::max(0, playfield.virusesLeft));
+  constexpr float CounterHeight = 34;
+  DrawDigits(left, 115 - DigitsWidth(left, CounterHeight) / 2, 299, CounterHeight, CounterInk);
   if (screenFlow.versus) DrawPicture(VersusPicture, 622, 40, 750, 88);
   if (screenFlow.paused) {
     DrawQuad(nullptr, 0, 0, 800, 600, PauseVeil, 0);
