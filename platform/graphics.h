@@ -54,8 +54,8 @@ enum TextureSlotId : int {
   AddressesPicture = 35,
   TextureSlots = 36,
 };
-// All the table's pictures together, in pixels: three times what the game ships (about
-// 2.65 million). Each picture is also bounded on its own (MaxPicturePixels); a picture
+// All the table's pictures together, in pixels: nearly three times what the game ships
+// (about 2.85 million). Each picture is also bounded on its own (MaxPicturePixels); a picture
 // that would go past this total leaves its slot empty, as a broken one does.
 inline constexpr long long MaxTexturePixels = 8 * 1024 * 1024;
 

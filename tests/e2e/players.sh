@@ -35,7 +35,9 @@ e2e_start_display() {
   ${ns:+ip netns exec "$ns"} Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp \
     >"$E2E_DIR/$name.xvfb.log" 2>&1 &
   E2E_PIDS+=($!)
-  e2e_wait 10 test -S "/tmp/.X11-unix/X$display" || { echo "Xvfb :$display did not start"; return 1; }
+  # The socket appears before the server answers: wait for an answer.
+  e2e_wait 30 ${ns:+ip netns exec "$ns"} env DISPLAY=":$display" xdotool getdisplaygeometry ||
+    { echo "Xvfb :$display did not start"; return 1; }
 }
 
 # e2e_start_game NAME DISPLAY [NETNS]: starts the game in the source tree (for media/),
@@ -85,7 +87,7 @@ e2e_hold() {
 e2e_shot() {
   local window
   window=$(e2e_game_window "$1") || return 1
-  DISPLAY=":$1" import -window "$window" "$2" 2>/dev/null
+  DISPLAY=":$1" timeout 20 import -window "$window" "$2" 2>/dev/null
 }
 
 # e2e_pixels FILE X,Y...: the colours there as RRGGBB, one per line.
@@ -94,4 +96,55 @@ e2e_pixels() {
   shift
   for point in "$@"; do format+="%[hex:p{$point}]\n"; done
   convert "$file" -format "$format" info: | cut -c1-6
+}
+
+# e2e_ref FILE X,Y: the colour of a picture in E2E_SOURCE/media there, as RRGGBB.
+e2e_ref() { convert "$E2E_SOURCE/media/$1" -format "%[hex:p{$2}]" info: | cut -c1-6; }
+
+# e2e_close_to RRGGBB RRGGBB: pictures are drawn 1:1, but allow a little for the renderer's
+# rounding.
+e2e_close_to() {
+  local a=$1 b=$2 i d
+  for i in 0 2 4; do
+    d=$((16#${a:i:2} - 16#${b:i:2}))
+    [ ${d#-} -le 12 ] || return 1
+  done
+}
+
+# e2e_screen_is DISPLAY NAME...: one screenshot shows one of the screens named (intro, menu,
+# waiting, no-games, playing), each told by points where it differs from every other screen.
+e2e_screen_is() {
+  local display=$1 shot=$E2E_DIR/screen-$1.png points name
+  shift
+  if [ -z "${E2E_SCREEN_REFS:-}" ]; then
+    E2E_SCREEN_REFS=("$(e2e_ref intro.jpg 400,100)" "$(e2e_ref intro.jpg 400,375)"
+      "$(e2e_ref host.jpg 85,50)" "$(e2e_ref waiting.jpg 300,80)" "$(e2e_ref nogames.jpg 290,50)"
+      "$(e2e_ref background1.bmp 150,60)")
+  fi
+  e2e_shot "$display" "$shot" || return 1
+  mapfile -t points < <(e2e_pixels "$shot" 400,100 400,375 400,230 400,200 150,60)
+  for name in "$@"; do
+    case $name in
+      intro) e2e_close_to "${points[0]}" "${E2E_SCREEN_REFS[0]}" &&
+        e2e_close_to "${points[1]}" "${E2E_SCREEN_REFS[1]}" ;;
+      menu) e2e_close_to "${points[1]}" "${E2E_SCREEN_REFS[2]}" ;;
+      waiting) e2e_close_to "${points[2]}" "${E2E_SCREEN_REFS[3]}" ;;
+      no-games) e2e_close_to "${points[3]}" "${E2E_SCREEN_REFS[4]}" ;;
+      playing) e2e_close_to "${points[4]}" "${E2E_SCREEN_REFS[5]}" ;;
+      *) false ;;
+    esac && return 0
+  done
+  return 1
+}
+
+# e2e_press_until DISPLAY KEY SECONDS SCREEN...: the key held for a few frames, again and
+# again, until one of the screens shows. The game reads keys as held state once a frame.
+e2e_press_until() {
+  local display=$1 key=$2 deadline=$((SECONDS + $3))
+  shift 3
+  until e2e_screen_is "$display" "$@"; do
+    [ $SECONDS -lt $deadline ] || return 1
+    e2e_hold "$display" "$key" 0.3
+    sleep 0.3
+  done
 }

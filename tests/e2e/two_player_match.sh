@@ -74,20 +74,13 @@ e2e_start_display joiner "$DISPLAY_B" "$NS_B" || fail "display"
 e2e_start_game host "$DISPLAY_A" "$NS_A" || fail "host did not start"
 e2e_start_game joiner "$DISPLAY_B" "$NS_B" || fail "joiner did not start"
 
-ref() { convert "$E2E_SOURCE/media/$1" -format "%[hex:p{$2}]" info: | cut -c1-6; }
+ref() { e2e_ref "$@"; }
+close_to() { e2e_close_to "$@"; }
 RED=$(ref red.bmp 16,16)
 BLUE=$(ref blue.bmp 16,16)
 YELLOW=$(ref yellow.bmp 16,16)
 WIN=$(ref win.bmp 290,85)
 LOSE=$(ref lose.bmp 260,100)
-# Pictures are drawn 1:1, but allow a little for the renderer's rounding.
-close_to() {
-  local a=$1 b=$2 i d
-  for i in 0 2 4; do
-    d=$((16#${a:i:2} - 16#${b:i:2}))
-    [ ${d#-} -le 12 ] || return 1
-  done
-}
 colour_letter() {
   if close_to "$1" "$RED"; then echo R
   elif close_to "$1" "$BLUE"; then echo B
@@ -118,41 +111,8 @@ garbage_seen() {
   return 1
 }
 
-# Each screen told by points where it differs from every other screen.
-INTRO_TOP=$(ref intro.jpg 400,100)
-INTRO_MIDDLE=$(ref intro.jpg 400,375)
-MENU_HOST=$(ref host.jpg 85,50)
-WAITING=$(ref waiting.jpg 300,80)
-NO_GAMES=$(ref nogames.jpg 290,50)
-PLAY_CORNER=$(ref background1.bmp 150,60)
-# screen_is DISPLAY NAME...: one screenshot shows one of the screens named.
-screen_is() {
-  local display=$1 shot=$E2E_DIR/screen-$1.png points name
-  shift
-  e2e_shot "$display" "$shot" || return 1
-  mapfile -t points < <(e2e_pixels "$shot" 400,100 400,375 400,230 400,200 150,60)
-  for name in "$@"; do
-    case $name in
-      intro) close_to "${points[0]}" "$INTRO_TOP" && close_to "${points[1]}" "$INTRO_MIDDLE" ;;
-      menu) close_to "${points[1]}" "$MENU_HOST" ;;
-      waiting) close_to "${points[2]}" "$WAITING" ;;
-      no-games) close_to "${points[3]}" "$NO_GAMES" ;;
-      playing) close_to "${points[4]}" "$PLAY_CORNER" ;;
-    esac && return 0
-  done
-  return 1
-}
-# press_until DISPLAY KEY SECONDS SCREEN...: the key held for a few frames, again and again,
-# until one of the screens shows. The game reads keys as held state once a frame.
-press_until() {
-  local display=$1 key=$2 deadline=$((SECONDS + $3))
-  shift 3
-  until screen_is "$display" "$@"; do
-    [ $SECONDS -lt $deadline ] || return 1
-    e2e_hold "$display" "$key" 0.3
-    sleep 0.3
-  done
-}
+screen_is() { e2e_screen_is "$@"; }
+press_until() { e2e_press_until "$@"; }
 
 e2e_wait 120 screen_is "$DISPLAY_A" intro || fail "no intro on the host"
 e2e_wait 120 screen_is "$DISPLAY_B" intro || fail "no intro on the joiner"

@@ -1,9 +1,14 @@
 #!/usr/bin/env bash
 # The real program on broken ground: no media, media cut to half their size, media full of
-# garbage, no sound device, no display. Each case runs in a temporary folder of its own.
-#   headless: SDL's dummy display. The program must still be running after 2 s, report
-#             exactly the expected errors on stderr ("Error: <text>" where no box can be
-#             shown) and nothing from the sanitizers. Without any display it must end, 0.
+# garbage, hostile media (FIFOs, a folder and a device under media names, forged and huge
+# pictures, huge sounds), no sound device, no display. Each case runs in a temporary folder
+# of its own.
+#   headless: SDL's dummy display. The program must still be running after 2 s (the hostile
+#             media: 8 s), report exactly the expected errors on stderr ("Error: <text>"
+#             where no box can be shown) and nothing from the sanitizers, and end through its
+#             shut-down with 0 on SIGTERM (a start-up stuck on a file would not). The hostile
+#             media may cost at most 64 MB more at the peak than the intact ones. Without any
+#             display the program must end, 0.
 #   display:  an Xvfb display, the program in a network namespace of its own (hosting binds
 #             the game's port). The expected error boxes must come up and be dismissed; then
 #             intro, menu and either H (host) and Escape on the waiting screen, or S (play),
@@ -47,6 +52,7 @@ CASES=(
   "no-media|none|dummy|play|^Error: no media folder found; looked in "
   "truncated-media|truncated|dummy|play|"
   "garbage-media|garbage|dummy|play|$MP3_ERROR"
+  "hostile-media|hostile|dummy|play|"
   "no-sound-device|intact|medivox-no-such-driver|play|$SOUND_ERROR"
 )
 
@@ -56,6 +62,7 @@ make_media() {
   [ "$1" = none ] && return 0
   # Copies, never links: the source media must stay as they are.
   cp -rL "$SOURCE/media" "$2/media"
+  [ "$1" = hostile ] && { make_hostile_media "$2/media"; return; }
   while IFS= read -r -d '' f; do
     size=$(stat -c %s "$f")
     case $1 in
@@ -63,6 +70,44 @@ make_media() {
       garbage) yes 'neither picture nor sound ' | head -c "$size" >"$f" ;;
     esac
   done < <(find "$2/media" -type f -print0)
+}
+
+# make_hostile_media MEDIA_FOLDER
+make_hostile_media() {
+  local f
+  # Where files should be: FIFOs (an open would wait for a writer for ever), a folder, a device.
+  for f in intro.jpg red.bmp wavs/lose.wav mp3/music1.mp3; do
+    rm -f "$1/$f"
+    mkfifo "$1/$f"
+  done
+  rm -f "$1/join.jpg" "$1/host.jpg"
+  mkdir "$1/join.jpg"
+  ln -s /dev/zero "$1/host.jpg"
+  truncate -s 500M "$1/wavs/win.wav"
+  /usr/bin/python3 - "$1" <<'PY'
+import os, struct, sys
+media = sys.argv[1]
+# Headers claiming 8192 x 8192 and 2048 x 2048 over a small picture's data, end marker kept.
+jpeg = bytearray(open(os.path.join(media, "waiting.jpg"), "rb").read())
+sof = next(i for i in range(2, len(jpeg) - 9) if jpeg[i] == 0xFF and jpeg[i + 1] in (0xC0, 0xC2))
+for name, side in (("waiting.jpg", 8192), ("nogames.jpg", 2048)):
+    jpeg[sof + 5:sof + 9] = struct.pack(">HH", side, side)
+    open(os.path.join(media, name), "wb").write(jpeg)
+# Pictures as large as one may be: more of them than the table takes together.
+side = 2048
+row = bytes(range(256)) * (side * 3 // 256)
+pixels = row * side
+header = b"BM" + struct.pack("<IHHI", 54 + len(pixels), 0, 0, 54)
+header += struct.pack("<IiiHHIIiiII", 40, side, side, 1, 24, 0, len(pixels), 2835, 2835, 0, 0)
+for name in ("background1.bmp", "redvirus1.bmp", "bluevirus1.bmp", "generic.bmp"):
+    open(os.path.join(media, name), "wb").write(header + pixels)
+# An effect that would grow past its bound in the mixer's format: 1 kHz, 8 bits, 1 MB.
+frames = 1 << 20
+wav = b"RIFF" + struct.pack("<I", 36 + frames) + b"WAVE"
+wav += b"fmt " + struct.pack("<IHHIIHH", 16, 1, 1, 1000, 1000, 1, 8)
+wav += b"data" + struct.pack("<I", frames) + bytes([128]) * frames
+open(os.path.join(media, "wavs", "clear.wav"), "wb").write(wav)
+PY
 }
 
 # check_stderr CASE FILE EXPECTED: no sanitizer report, and the error lines expected.
@@ -101,26 +146,41 @@ ends_within() {
   ENDED_WITH=$?
 }
 
-export ASAN_OPTIONS=detect_leaks=0
+# A small quarantine: freed memory counts at the peak only briefly, as without the sanitizer.
+export ASAN_OPTIONS=detect_leaks=0:quarantine_size_mb=16
 export UBSAN_OPTIONS=print_stacktrace=1
 
+# The peak resident memory of each headless case, in kB.
+declare -A PEAK_KB=()
+# What the hostile media may cost beyond the intact ones: the program's whole bound is 100 MB,
+# and a release build with the intact media takes about 32 MB here.
+HOSTILE_EXTRA_KB=$((64 * 1024))
+
 headless_case() {
-  local name=$1 media=$2 sound=$3 expected=$4 dir=$WORK/$1 pid
+  local name=$1 media=$2 sound=$3 expected=$4 dir=$WORK/$1 pid settle=2
   mkdir -p "$dir"
   make_media "$media" "$dir"
+  # The sanitized build decodes the largest pictures slowly: let start-up end first.
+  [ "$media" = hostile ] && settle=8
   (cd "$dir" && exec env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=dummy \
      SDL_AUDIODRIVER="$sound" "$GAME") >"$dir/out" 2>"$dir/err" &
   pid=$!
   E2E_PIDS+=("$pid")
-  if alive_for 2 "$pid"; then
+  if alive_for "$settle" "$pid"; then
+    PEAK_KB[$name]=$(awk '/^VmHWM/ {print $2}' "/proc/$pid/status")
     kill -TERM "$pid"
-    wait "$pid" 2>/dev/null
+    if ! ends_within 20 "$pid"; then
+      fail "$name: still running 20 s after SIGTERM"
+      kill -9 "$pid" 2>/dev/null
+    elif [ "$ENDED_WITH" -ne 0 ]; then
+      fail "$name: exit code $ENDED_WITH after SIGTERM"
+    fi
   else
     wait "$pid"
-    fail "$name: the program ended within 2 s (exit $?)"
+    fail "$name: the program ended within $settle s (exit $?)"
   fi
   check_stderr "$name" "$dir/err" "$expected"
-  echo "$name: checked"
+  echo "$name: checked (peak ${PEAK_KB[$name]:-?} kB)"
 }
 
 # No display at all: nothing to play on, so the program ends by itself, with 0.
@@ -218,6 +278,10 @@ case $MODE in
       IFS='|' read -r name media sound _ expected <<<"$c"
       headless_case "$name" "$media" "$sound" "$expected"
     done
+    if [ -n "${PEAK_KB[intact]:-}" ] && [ -n "${PEAK_KB[hostile-media]:-}" ] &&
+      [ "${PEAK_KB[hostile-media]}" -gt $((PEAK_KB[intact] + HOSTILE_EXTRA_KB)) ]; then
+      fail "hostile-media: peak ${PEAK_KB[hostile-media]} kB, intact ${PEAK_KB[intact]} kB"
+    fi
     no_display_case
     ;;
   display)
