@@ -5,13 +5,16 @@
 WINE_RUN="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/scripts/wine-run"
 
 # wine_private_prefix DIR: a prefix for this test alone, made in a moment from the cached
-# one: the read-only bulk hard-linked, the registry (which Wine rewrites) copied.
+# one: the read-only bulk hard-linked, what Wine or the game writes copied.
 wine_private_prefix() {
   local cached
   cached=$("$WINE_RUN" --prefix) || return $?
   cp -al "$cached" "$1" || return 1
   local hive
   for hive in "$1"/*.reg; do cp --remove-destination "$cached/$(basename "$hive")" "$hive"; done
+  # The user's folders (where the game keeps its settings) are copied too.
+  rm -rf "$1/drive_c/users"
+  cp -a "$cached/drive_c/users" "$1/drive_c/users"
   rm -f "$1/.complete"
 }
 
