@@ -28,7 +28,8 @@ windows-deps:
 # scripts/windows-deps). Its tests run under Wine and play the Linux test build.
 windows-config:
 	@deps=$$(bash scripts/windows-deps) && cmake -S . -B $(WIN_BUILD) $(GEN) \
-	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release $(STRICT) \
+	  --no-warn-unused-cli -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+	  -DCMAKE_BUILD_TYPE=Release $(STRICT) \
 	  -DMEDIVOX_WIN_DEPS="$$deps" -DMEDIVOX_LINUX_GAME=$(CURDIR)/$(TEST_BUILD)/app/medivox >/dev/null
 
 # dist/medivox-<version>-windows-x64.zip
