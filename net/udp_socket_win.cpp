@@ -1,6 +1,7 @@
-// Winsock first: the other Windows headers build on it.
-#include <mswsock.h>
+// Winsock's own header first: the extensions build on it.
 #include <winsock2.h>
+// The extensions: SIO_UDP_CONNRESET.
+#include <mswsock.h>
 #include <ws2tcpip.h>
 
 #include <climits>
