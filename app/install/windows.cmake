@@ -1,6 +1,6 @@
 # The Windows program: a GUI program (no console window) whose resources carry its icon,
-# version and manifest; released as a zip of the program, media/, a README and the
-# licences of the libraries linked into it.
+# version and manifest; released as a zip of the program, media/, a README, its licence and
+# the licences of the libraries linked into it.
 enable_language(RC)
 set_target_properties(medivox PROPERTIES WIN32_EXECUTABLE ON)
 
@@ -21,6 +21,7 @@ set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/medivox.rc PROPERTIES
 install(TARGETS medivox DESTINATION .)
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/media/ DESTINATION media PATTERN icons EXCLUDE)
 install(FILES install/README-windows.txt DESTINATION . RENAME README.txt)
+install(FILES ${CMAKE_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt)
 install(DIRECTORY ${MEDIVOX_WIN_DEPS}/licenses/ DESTINATION licenses)
 
 # Packaging builds only what the release holds (make windows builds the program first).
