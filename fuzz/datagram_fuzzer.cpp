@@ -60,9 +60,9 @@ void Check(bool ok, const char* what) {
 }
 
 int LoopbackSocket() {
-  const int fd = test::LoopbackSocket();
-  Check(fd >= 0, "loopback socket");
-  return fd;
+  const SocketHandle socket = test::LoopbackSocket();
+  Check(socket != NoSocket, "loopback socket");
+  return static_cast<int>(socket);
 }
 
 using test::AddressOf;

@@ -61,7 +61,7 @@ void StopListener(NetSession& session) {
 }  // namespace
 
 sockaddr_in DiscoveryBroadcastAddress() {
-  return Ipv4Address(INADDR_BROADCAST, DiscoveryPort);
+  return Ipv4Address(Ipv4Broadcast, DiscoveryPort);
 }
 
 void OpenSocket(NetSession& session) {

@@ -1,21 +1,23 @@
 #include "net/ipv4.h"
 
-#include <array>
-
 namespace medivox {
 
-sockaddr_in Ipv4Address(std::uint32_t address, std::uint16_t port) {
-  sockaddr_in result{};
-  result.sin_family = AF_INET;
-  result.sin_port = htons(port);
-  result.sin_addr.s_addr = htonl(address);
-  return result;
+namespace {
+// Addresses and ports are stored in network order: the bytes as written, highest first.
+const unsigned char* BytesOf(const void* field) {
+  return static_cast<const unsigned char*>(field);
+}
+}  // namespace
+
+std::uint16_t PortOf(const sockaddr_in& address) {
+  const unsigned char* port = BytesOf(&address.sin_port);
+  return static_cast<std::uint16_t>(port[0] << 8 | port[1]);
 }
 
 std::string Dotted(const sockaddr_in& address) {
-  std::array<char, INET_ADDRSTRLEN> text{};
-  if (::inet_ntop(AF_INET, &address.sin_addr, text.data(), text.size()) == nullptr) return "?";
-  return text.data();
+  const unsigned char* bytes = BytesOf(&address.sin_addr);
+  return std::to_string(bytes[0]) + "." + std::to_string(bytes[1]) + "." +
+         std::to_string(bytes[2]) + "." + std::to_string(bytes[3]);
 }
 
 bool SameEndpoint(const sockaddr_in& a, const sockaddr_in& b) {

@@ -25,6 +25,8 @@ SocketHandle OpenUdpSocket();
 void CloseUdpSocket(SocketHandle socket);
 // Binds to the port on every local address.
 bool BindUdpSocket(SocketHandle socket, std::uint16_t port);
+// Binds to one address and port (the tests' loopback peers: 127.0.0.1, port 0).
+bool BindUdpSocket(SocketHandle socket, const sockaddr_in& local);
 // The address and port the socket is bound to (port 0 before a bind or a send).
 sockaddr_in LocalAddress(SocketHandle socket);
 

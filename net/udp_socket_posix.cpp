@@ -52,6 +52,14 @@ void Forget(int fd) {
 }
 }  // namespace
 
+sockaddr_in Ipv4Address(std::uint32_t address, std::uint16_t port) {
+  sockaddr_in result{};
+  result.sin_family = AF_INET;
+  result.sin_port = htons(port);
+  result.sin_addr.s_addr = htonl(address);
+  return result;
+}
+
 bool StartSockets() {
   return true;
 }
@@ -77,7 +85,10 @@ void CloseUdpSocket(SocketHandle socket) {
 }
 
 bool BindUdpSocket(SocketHandle socket, std::uint16_t port) {
-  const sockaddr_in local = Ipv4Address(INADDR_ANY, port);
+  return BindUdpSocket(socket, Ipv4Address(INADDR_ANY, port));
+}
+
+bool BindUdpSocket(SocketHandle socket, const sockaddr_in& local) {
   return ::bind(Fd(socket), AsSockaddr(local), sizeof local) == 0;
 }
 

@@ -20,7 +20,8 @@ std::string Quoted(const std::string& argument) {
     if (c == '"') out += '\\';
     out += c;
   }
-  return out + "\"";
+  out += '"';
+  return out;
 }
 }  // namespace
 
@@ -33,7 +34,11 @@ ChildProcess StartThisProgram(const std::vector<std::string>& arguments) {
   const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
   if (length == 0 || length >= MAX_PATH) return {};
   std::string commandLine = Quoted(path);
-  for (const std::string& argument : arguments) commandLine += " " + Quoted(argument);
+  // Appended piece by piece: GCC 12 at -O3 warns wrongly about " " + a string (-Wrestrict).
+  for (const std::string& argument : arguments) {
+    commandLine += ' ';
+    commandLine += Quoted(argument);
+  }
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};

@@ -5,6 +5,7 @@
 #include <thread>
 #include <utility>
 
+#include "platform/debug_sink.h"
 #include "platform/test_hooks.h"
 
 namespace medivox {
@@ -54,7 +55,7 @@ void DebugOutput(const std::string& text) {
     std::lock_guard lock(r.mutex);
     if (r.recording) r.debug.push_back(text);
   }
-  std::fputs(text.c_str(), stderr);
+  WriteDebugText(text);
 }
 
 void SetErrorBoxPresenter(ErrorBoxPresenter presenter) {

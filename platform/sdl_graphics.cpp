@@ -4,12 +4,12 @@
 #include <array>
 #include <chrono>
 #include <cstring>
-#include <filesystem>
 #include <iterator>
 #include <memory>
 #include <thread>
 
 #include "platform/graphics.h"
+#include "platform/graphics_device.h"
 #include "platform/media_path.h"
 #include "platform/pictures.h"
 #include "platform/quit_signals.h"
@@ -192,21 +192,6 @@ bool AskFullScreen(SDL_Window* window) {
   if (answer == AlwaysYes) device.remembered = FullScreenChoice::Yes;
   if (answer == AlwaysNo) device.remembered = FullScreenChoice::No;
   return answer == Yes || answer == AlwaysYes;
-}
-
-// Without a graphics device node the "accelerated" renderer is GL drawn in software:
-// slower than SDL's own renderer and some 90 MB heavier.
-bool HasGraphicsDevice() {
-  std::error_code error;
-  for (const char* node : {"/dev/nvidia0", "/dev/dxg"}) {
-    if (std::filesystem::exists(node, error)) return true;
-  }
-  std::filesystem::directory_iterator it("/dev/dri", error);
-  for (; !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
-    const std::string name = it->path().filename().string();
-    if (name.rfind("card", 0) == 0 || name.rfind("renderD", 0) == 0) return true;
-  }
-  return false;
 }
 
 SDL_Renderer* MakeRenderer(SDL_Window* window) {

@@ -1,35 +1,32 @@
 #pragma once
 
 // A non-blocking UDP socket on 127.0.0.1 with a port of the system's choosing, for the
-// tests and the fuzzer that play the opponent.
+// tests and the fuzzer that play the opponent. Made through the game's own socket layer,
+// so the same tests run on every platform.
 
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <sys/socket.h>
-#include <unistd.h>
+#include "net/ipv4.h"
+#include "net/udp_socket.h"
 
 namespace medivox::test {
 
-// -1 when the socket cannot be made; the caller decides how to fail.
-inline int LoopbackSocket() {
-  const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) return -1;
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-      ::fcntl(fd, F_SETFL, O_NONBLOCK) != 0) {
-    ::close(fd);
-    return -1;
-  }
-  return fd;
+// NoSocket when the socket cannot be made; the caller decides how to fail.
+inline SocketHandle LoopbackSocket() {
+  if (!StartSockets()) return NoSocket;
+  const SocketHandle socket = OpenUdpSocket();
+  if (socket != NoSocket && BindUdpSocket(socket, Ipv4Address(Ipv4Loopback, 0))) return socket;
+  CloseUdpSocket(socket);
+  StopSockets();
+  return NoSocket;
 }
 
-inline sockaddr_in AddressOf(int fd) {
-  sockaddr_in address{};
-  socklen_t length = sizeof address;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-  return address;
+inline void CloseLoopbackSocket(SocketHandle socket) {
+  if (socket == NoSocket) return;
+  CloseUdpSocket(socket);
+  StopSockets();
+}
+
+inline sockaddr_in AddressOf(SocketHandle socket) {
+  return LocalAddress(socket);
 }
 
 }  // namespace medivox::test

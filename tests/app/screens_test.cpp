@@ -467,8 +467,8 @@ TEST_F(ScreensTest, PauseHoldsTheCapsuleStillAndNoTimerSeesThePausedTime) {
 }
 
 TEST_F(ScreensTest, AMatchNeverPausesAndLeavingItIsLosing) {
-  const int peer = test::LoopbackSocket();
-  ASSERT_GE(peer, 0);
+  const SocketHandle peer = test::LoopbackSocket();
+  ASSERT_NE(peer, NoSocket);
   netSession.udpSocket = test::LoopbackSocket();
   netSession.peerAddress = test::AddressOf(peer);
   GameScreen = Waiting;
@@ -489,13 +489,14 @@ TEST_F(ScreensTest, AMatchNeverPausesAndLeavingItIsLosing) {
   EXPECT_EQ(GameScreen, Lost);
 
   std::uint8_t bytes[16] = {};
-  const auto length = ::recv(peer, bytes, sizeof bytes, 0);
+  sockaddr_in from{};
+  const long length = ReceiveDatagram(peer, bytes, sizeof bytes, from);
   EXPECT_EQ(length, 5);
   EXPECT_EQ(DecodeMatchMessage({bytes[0], bytes[1], bytes[2], bytes[3], bytes[4]}).kind,
             KindGameOver);
   EXPECT_EQ(bytes[4], 0) << "the loser's message";
   CloseSocket();
-  ::close(peer);
+  test::CloseLoopbackSocket(peer);
 }
 
 TEST_F(ScreensTest, ASecondMatchStartsFromTheBoardOfAFreshProgram) {

@@ -40,12 +40,18 @@ e2e_start_display() {
     { echo "Xvfb :$display did not start"; return 1; }
 }
 
+# How a player's program starts (E2E_COMMAND) and what its window needs before it takes
+# keys. A test may redefine both per player: the Windows build runs under Wine.
+e2e_game_command() { E2E_COMMAND=("$E2E_GAME"); }
+e2e_window_ready() { :; }
+
 # e2e_start_game NAME DISPLAY [NETNS]: starts the game in the source tree (for media/),
 # answers the full-screen question with No and gives the window the keyboard.
 e2e_start_game() {
   local name=$1 display=$2 ns=${3:-}
+  e2e_game_command "$name"
   (cd "$E2E_SOURCE" && exec ${ns:+ip netns exec "$ns"} env DISPLAY=":$display" \
-     SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 "$E2E_GAME") \
+     SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 "${E2E_COMMAND[@]}") \
     >"$E2E_DIR/$name.log" 2>&1 &
   E2E_PIDS+=($!)
   eval "E2E_GAME_PID_$name=$!"
@@ -56,6 +62,7 @@ e2e_start_game() {
   # The pointer inside the window, where keys go whatever the focus, and in a corner of
   # the picture that no check reads.
   DISPLAY=":$display" xdotool mousemove --window "$(e2e_game_window "$display")" 790 590
+  e2e_window_ready "$name" "$display"
   DISPLAY=":$display" xdotool windowfocus --sync "$(e2e_game_window "$display")"
 }
 

@@ -4,11 +4,15 @@
 # their screens: both play, both get the same capsules after the seed, an attack puts
 # garbage on the other board, and one player's loss is the other's win. Every wait is for
 # something on the screens, so a slow machine only makes it slower.
-# Usage: two_player_match.sh GAME_BINARY SOURCE_DIR [same-host]
+# With a Windows build and a role, that player runs the Windows build under Wine.
+# Usage: two_player_match.sh GAME_BINARY SOURCE_DIR [two-hosts|same-host]
+#                            [WINDOWS_EXE host|joiner]
 set -uo pipefail
 E2E_GAME=$(readlink -f "$1")
 E2E_SOURCE=$(readlink -f "$2")
 MODE=${3:-two-hosts}
+WINDOWS_EXE=${4:+$(readlink -f "$4")}
+WINDOWS_ROLE=${5:-}
 . "$(dirname "$0")/players.sh"
 . "$(dirname "$0")/../netns_support.sh"
 
@@ -18,6 +22,7 @@ command -v ip >/dev/null || e2e_skip "ip (iproute2) is not installed"
 
 netns_remove_stale
 E2E_DIR=$(mktemp -d /tmp/medivox-e2e.XXXXXX)
+WINE_PREFIX=
 E2E_PIDS=()
 NS_A=$(netns_name e2e a)
 NS_B=$(netns_name e2e b)
@@ -26,6 +31,7 @@ DISPLAY_B=$(e2e_free_display $((DISPLAY_A + 1)))
 
 cleanup() {
   local pid
+  [ -z "$WINE_PREFIX" ] || wine_stop "$WINE_PREFIX"
   for pid in "${E2E_PIDS[@]}"; do kill "$pid" 2>/dev/null; done
   sleep 0.3
   for pid in "${E2E_PIDS[@]}"; do kill -9 "$pid" 2>/dev/null; done
@@ -44,6 +50,15 @@ fail() {
   echo "--- logs in $E2E_DIR"; tail -n 20 "$E2E_DIR"/*.log 2>/dev/null
   exit 1
 }
+
+if [ -n "$WINDOWS_EXE" ]; then
+  . "$E2E_SOURCE/tests/windows/wine_player.sh"
+  [ -x "$E2E_GAME" ] || e2e_skip "no Linux program to play the Windows one (MEDIVOX_LINUX_GAME)"
+  [ -f "$WINDOWS_EXE" ] || { echo "FAIL: no Windows program at $WINDOWS_EXE"; exit 1; }
+  wine_private_prefix "$E2E_DIR/wineprefix" || e2e_skip "Wine cannot start here"
+  WINE_PREFIX=$E2E_DIR/wineprefix
+  wine_use_for "$WINDOWS_ROLE" "$WINDOWS_EXE" "$WINE_PREFIX"
+fi
 
 # The broadcast never leaves these namespaces: a veth pair between them and nothing else.
 ip netns add "$NS_A" || e2e_skip "cannot make network namespaces here"
@@ -190,4 +205,4 @@ for name in host joiner; do
   pid_var=E2E_GAME_PID_$name
   wait "${!pid_var}" || fail "$name exited with code $?"
 done
-echo "PASS ($MODE)"
+echo "PASS ($MODE${WINDOWS_EXE:+, the $WINDOWS_ROLE on Windows under Wine})"

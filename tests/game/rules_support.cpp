@@ -1,10 +1,5 @@
 #include "tests/game/rules_support.h"
 
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <cstring>
 #include <stdexcept>
 
@@ -31,10 +26,10 @@ bool ReadHeldKeys(std::uint8_t (&keys)[KeyCount]) {
   return true;
 }
 
-int LoopbackSocket() {
-  const int fd = test::LoopbackSocket();
-  if (fd < 0) throw std::runtime_error("no loopback socket");
-  return fd;
+SocketHandle LoopbackSocket() {
+  const SocketHandle socket = test::LoopbackSocket();
+  if (socket == NoSocket) throw std::runtime_error("no loopback socket");
+  return socket;
 }
 
 using test::AddressOf;
@@ -94,8 +89,8 @@ void RulesTest::TearDown() {
   netSession.udpSocket = NoSocket;
   netSession.peerAddress = {};
   netSession.inboundQueue.clear();
-  ::close(gameSocket_);
-  ::close(peerSocket_);
+  test::CloseLoopbackSocket(gameSocket_);
+  test::CloseLoopbackSocket(peerSocket_);
   soundBank.backend = nullptr;
   soundBank.samples.clear();
   keyboardDevice.Release();
@@ -125,8 +120,9 @@ std::vector<std::string> RulesTest::TakeSent() {
   std::vector<std::string> sent;
   for (;;) {
     MatchMessageBytes bytes{};
-    const ssize_t length = ::recv(peerSocket_, bytes.data(), bytes.size(), MSG_TRUNC);
-    if (length < 0) return sent;
+    sockaddr_in from{};
+    const long length = ReceiveDatagram(peerSocket_, bytes.data(), bytes.size(), from);
+    if (length == NothingWaiting) return sent;
     if (static_cast<std::size_t>(length) != MatchMessageSize) {
       sent.push_back("datagram of " + std::to_string(length) + " bytes");
     } else {
@@ -137,9 +133,7 @@ std::vector<std::string> RulesTest::TakeSent() {
 
 void RulesTest::SendFromPeer(const MatchMessage& message) {
   const MatchMessageBytes bytes = EncodeMatchMessage(message);
-  const sockaddr_in game = AddressOf(gameSocket_);
-  ::sendto(peerSocket_, bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr*>(&game),
-           sizeof game);
+  (void)SendDatagram(peerSocket_, bytes.data(), bytes.size(), AddressOf(gameSocket_));
 }
 
 }  // namespace medivox

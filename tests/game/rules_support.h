@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "net/match_message.h"
+#include "net/udp_socket.h"
 #include "platform/audio.h"
 #include "platform/sound_bank.h"
 
@@ -57,8 +58,8 @@ class RulesTest : public ::testing::Test {
  private:
   RecordingAudio audio_;
   std::uint32_t firstSample_ = 0;
-  int gameSocket_ = -1;
-  int peerSocket_ = -1;
+  SocketHandle gameSocket_ = NoSocket;
+  SocketHandle peerSocket_ = NoSocket;
 };
 
 std::string Describe(const MatchMessage& message);

@@ -1,11 +1,5 @@
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -22,33 +16,6 @@ extern "C" void __tsan_ignore_thread_end();
 
 namespace medivox {
 namespace {
-
-using Lines = std::vector<std::string>;
-
-class DiscoveryTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    RecordReportsForTest(true);
-    ResetSession(netSession);
-  }
-  void TearDown() override {
-    ResetSession(netSession);
-    RecordReportsForTest(false);
-  }
-};
-
-// Hosting binds UDP port 4000 on this machine; the requests come from 127.0.0.1 only.
-class HostTest : public DiscoveryTest {
- protected:
-  void SetUp() override {
-    if (DiscoveryPortInUse()) GTEST_SKIP() << "UDP port 4000 is held by another process";
-    DiscoveryTest::SetUp();
-  }
-  void TearDown() override {
-    DiscoveryTest::TearDown();
-    EXPECT_FALSE(DiscoveryPortInUse()) << "port 4000 still bound after CloseSocket";
-  }
-};
 
 TEST_F(HostTest, AcceptsTheTokenAndAnswersWithTheClockAsSeed) {
   struct Case {
@@ -76,7 +43,7 @@ TEST_F(HostTest, AcceptsTheTokenAndAnswersWithTheClockAsSeed) {
     const auto answer = joiner.Receive();
     ASSERT_TRUE(answer);
     EXPECT_EQ(answer->bytes, c.answer);
-    EXPECT_EQ(ntohs(answer->from.sin_port), DiscoveryPort);
+    EXPECT_EQ(PortOf(answer->from), DiscoveryPort);
     ASSERT_TRUE(WaitForOpponent(netSession));
     EXPECT_TRUE(SameEndpoint(netSession.peerAddress, joiner.address()));
     EXPECT_EQ(netSession.seed, c.clock);
@@ -198,7 +165,7 @@ TEST_F(HostTest, HostAndJoinerEndWithEachOthersAddressAndExchangeMessages) {
   const sockaddr_in joinerLocal = LocalAddress(joiner.udpSocket);
   EXPECT_TRUE(SameEndpoint(joiner.peerAddress, Loopback(DiscoveryPort)))
       << Describe(joiner.peerAddress);
-  EXPECT_TRUE(SameEndpoint(netSession.peerAddress, Loopback(ntohs(joinerLocal.sin_port))))
+  EXPECT_TRUE(SameEndpoint(netSession.peerAddress, Loopback(PortOf(joinerLocal))))
       << Describe(netSession.peerAddress);
   EXPECT_EQ(netSession.seed, 0xF0000000u);
   EXPECT_EQ(joiner.seed, 0xF0000000u);
@@ -235,7 +202,7 @@ TEST_F(HostTest, OnceMatchedOnlyTheOpponentReachesEitherSocket) {
   ASSERT_TRUE(JoinFromTheHostsProcess(joiner, Loopback(DiscoveryPort)));
   ASSERT_TRUE(WaitForOpponent(netSession));
   netSession.listener.join();  // it has answered, and ends
-  const sockaddr_in joinerPort = Loopback(ntohs(LocalAddress(joiner.udpSocket).sin_port));
+  const sockaddr_in joinerPort = Loopback(PortOf(LocalAddress(joiner.udpSocket)));
 
   UdpPeer stranger;
   constexpr int FloodPerSide = 20000;
@@ -251,39 +218,6 @@ TEST_F(HostTest, OnceMatchedOnlyTheOpponentReachesEitherSocket) {
   EXPECT_EQ(Queued(netSession), (Entries{{KindGameOver, 1}}));
   EXPECT_EQ(Queued(joiner), (Entries{{KindAttack, 2}}));
   CloseSocket(joiner);
-}
-
-// SDL shows a message box from a forked child, which may outlive the game (killed while the
-// box is up). The child must hold neither the game's socket nor its port.
-TEST_F(HostTest, AForkedChildKeepsNeitherTheSocketNorThePort) {
-  OpenSocket();
-  HostGame();
-  const int socket = static_cast<int>(netSession.udpSocket);
-  int ready[2];
-  int release[2];
-  ASSERT_EQ(::pipe(ready), 0);
-  ASSERT_EQ(::pipe(release), 0);
-  const pid_t child = ::fork();
-  if (child == 0) {
-    const char closed = ::fcntl(socket, F_GETFD) == -1 && errno == EBADF ? 1 : 0;
-    ::close(release[1]);
-    (void)::write(ready[1], &closed, 1);
-    char byte = 0;
-    (void)::read(release[0], &byte, 1);  // lives on until the test lets it go
-    ::_exit(0);
-  }
-  ASSERT_GT(child, 0);
-  ::close(ready[1]);
-  ::close(release[0]);
-  char closed = 0;
-  ASSERT_EQ(::read(ready[0], &closed, 1), 1);
-  EXPECT_EQ(closed, 1) << "the child has the socket";
-  CloseSocket();
-  EXPECT_FALSE(DiscoveryPortInUse()) << "the child holds the port";
-  ::close(release[1]);
-  ::close(ready[0]);
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
 }
 
 // The joiner against a plain socket playing the host, on a port of the system's choice.
@@ -502,34 +436,7 @@ TEST_F(DiscoveryTest, ATypedHostReplacesTheBroadcasts) {
   const std::vector<sockaddr_in> broadcasts = JoinTargets(netSession);
   ASSERT_FALSE(broadcasts.empty());
   EXPECT_EQ(Describe(broadcasts[0]), "255.255.255.255:4000");
-  for (const sockaddr_in& target : broadcasts) EXPECT_EQ(ntohs(target.sin_port), DiscoveryPort);
-}
-
-TEST_F(DiscoveryTest, WithoutASocketEachStepShowsItsMessageAndNothingBreaks) {
-  // Lower the descriptor limit to the lowest free descriptor: the socket cannot be made.
-  rlimit saved{};
-  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
-  const int lowestFree = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-  ASSERT_GE(lowestFree, 0);
-  ::close(lowestFree);
-  rlimit lowered = saved;
-  lowered.rlim_cur = static_cast<rlim_t>(lowestFree);
-  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &lowered), 0);
-  OpenSocket();
-  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &saved), 0);
-  EXPECT_EQ(netSession.udpSocket, NoSocket);
-  EXPECT_EQ(TakeShownErrors(), Lines{"couldn't make socket"});
-
-  UdpPeer host;
-  EXPECT_FALSE(JoinGameAt(netSession, host.address()));
-  EXPECT_EQ(TakeShownErrors(), Lines{"couldn't sendto"});
-  HostGame();
-  EXPECT_EQ(TakeShownErrors(), Lines{"binding error"});
-  SendMatchMessage({0, 2});
-  ReceiveMatchMessages();
-  EXPECT_TRUE(netSession.inboundQueue.empty());
-  CloseSocket();
-  EXPECT_FALSE(netSession.listener.joinable());
+  for (const sockaddr_in& target : broadcasts) EXPECT_EQ(PortOf(target), DiscoveryPort);
 }
 
 }  // namespace

@@ -100,5 +100,23 @@ TEST(MatchTransportClosed, SendAndReceiveOnAClosedSessionDoNothing) {
   EXPECT_TRUE(netSession.inboundQueue.empty());
 }
 
+// Windows reports an ICMP "port unreachable" for an earlier send as a failed receive: an
+// opponent that has not bound its port yet must not make its next message look missing.
+TEST_F(MatchTransport, ASendToAClosedPortDoesNotHideTheNextMessage) {
+  sockaddr_in closed{};
+  {
+    UdpPeer gone;
+    closed = gone.address();
+  }
+  const sockaddr_in opponent = netSession.peerAddress;
+  netSession.peerAddress = closed;
+  SendMatchMessage({0, 3});
+  netSession.peerAddress = opponent;
+  peer_.Send(Bytes({1, 1}), local_);
+  std::this_thread::sleep_for(20ms);  // both the report and the message are in by now
+  ReceiveMatchMessages();
+  EXPECT_EQ(Queued(netSession), (Entries{{1, 1}}));
+}
+
 }  // namespace
 }  // namespace medivox

@@ -1,60 +1,47 @@
 #include "net_support.h"
 
-#include <arpa/inet.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
+#include <algorithm>
 #include <array>
 #include <stdexcept>
 
 #include "platform/clock.h"
+#include "platform/report.h"
 #include "platform/test_hooks.h"
+#include "tests/loopback_socket.h"
 
 namespace medivox {
 
 sockaddr_in Loopback(std::uint16_t port) {
-  return Ipv4Address(INADDR_LOOPBACK, port);
+  return Ipv4Address(Ipv4Loopback, port);
 }
 
 std::string Describe(const sockaddr_in& address) {
-  std::array<char, INET_ADDRSTRLEN> text{};
-  ::inet_ntop(AF_INET, &address.sin_addr, text.data(), text.size());
-  return std::string(text.data()) + ":" + std::to_string(ntohs(address.sin_port));
+  return Dotted(address) + ":" + std::to_string(PortOf(address));
 }
 
-UdpPeer::UdpPeer() {
-  socket_ = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-  if (socket_ < 0) throw std::runtime_error("socket");
-  const sockaddr_in any = Loopback(0);
-  if (::bind(socket_, reinterpret_cast<const sockaddr*>(&any), sizeof any) != 0) {
-    throw std::runtime_error("bind");
-  }
-  socklen_t length = sizeof address_;
-  ::getsockname(socket_, reinterpret_cast<sockaddr*>(&address_), &length);
+UdpPeer::UdpPeer() : socket_(test::LoopbackSocket()) {
+  if (socket_ == NoSocket) throw std::runtime_error("no loopback socket");
+  address_ = test::AddressOf(socket_);
 }
 
 UdpPeer::~UdpPeer() {
-  ::close(socket_);
+  test::CloseLoopbackSocket(socket_);
 }
 
 void UdpPeer::Send(const std::string& bytes, const sockaddr_in& to) const {
-  if (::sendto(socket_, bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr*>(&to),
-               sizeof to) != static_cast<ssize_t>(bytes.size())) {
-    throw std::runtime_error("sendto");
-  }
+  if (!SendDatagram(socket_, bytes.data(), bytes.size(), to)) throw std::runtime_error("sendto");
 }
 
 std::optional<UdpPeer::Datagram> UdpPeer::Receive(std::chrono::milliseconds within) const {
-  pollfd waiting{socket_, POLLIN, 0};
-  if (::poll(&waiting, 1, static_cast<int>(within.count())) != 1) return std::nullopt;
   std::array<char, 256> buffer{};
   Datagram datagram;
-  socklen_t length = sizeof datagram.from;
-  const ssize_t size = ::recvfrom(socket_, buffer.data(), buffer.size(), MSG_DONTWAIT,
-                                  reinterpret_cast<sockaddr*>(&datagram.from), &length);
-  if (size < 0) return std::nullopt;
-  datagram.bytes.assign(buffer.data(), static_cast<std::size_t>(size));
+  long size = ReceiveDatagram(socket_, buffer.data(), buffer.size(), datagram.from);
+  if (size == NothingWaiting) {
+    WaitForDatagram(socket_, static_cast<int>(within.count()));
+    size = ReceiveDatagram(socket_, buffer.data(), buffer.size(), datagram.from);
+  }
+  if (size == NothingWaiting) return std::nullopt;
+  datagram.bytes.assign(buffer.data(), std::min(static_cast<std::size_t>(size), buffer.size()));
   return datagram;
 }
 
@@ -73,12 +60,28 @@ void ResetSession(NetSession& session) {
   session.joinHost.reset();
 }
 
+void DiscoveryTest::SetUp() {
+  RecordReportsForTest(true);
+  ResetSession(netSession);
+}
+
+void DiscoveryTest::TearDown() {
+  ResetSession(netSession);
+  RecordReportsForTest(false);
+}
+
+void HostTest::SetUp() {
+  if (DiscoveryPortInUse()) GTEST_SKIP() << "UDP port 4000 is held by another process";
+  DiscoveryTest::SetUp();
+}
+
+void HostTest::TearDown() {
+  DiscoveryTest::TearDown();
+  EXPECT_FALSE(DiscoveryPortInUse()) << "port 4000 still bound after CloseSocket";
+}
+
 sockaddr_in BindToLoopback(NetSession& session) {
-  const sockaddr_in any = Loopback(0);
-  if (::bind(static_cast<int>(session.udpSocket), reinterpret_cast<const sockaddr*>(&any),
-             sizeof any) != 0) {
-    throw std::runtime_error("bind");
-  }
+  if (!BindUdpSocket(session.udpSocket, Loopback(0))) throw std::runtime_error("bind");
   return LocalAddress(session.udpSocket);
 }
 
@@ -100,12 +103,11 @@ bool WaitForOpponent(const NetSession& session) {
 }
 
 bool DiscoveryPortInUse() {
-  const int probe = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-  sockaddr_in any{};
-  any.sin_family = AF_INET;
-  any.sin_port = htons(DiscoveryPort);
-  const bool inUse = ::bind(probe, reinterpret_cast<const sockaddr*>(&any), sizeof any) != 0;
-  ::close(probe);
+  if (!StartSockets()) return true;
+  const SocketHandle probe = OpenUdpSocket();
+  const bool inUse = probe == NoSocket || !BindUdpSocket(probe, DiscoveryPort);
+  CloseUdpSocket(probe);
+  StopSockets();
   return inUse;
 }
 

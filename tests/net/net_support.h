@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -37,7 +39,7 @@ class UdpPeer {
   std::optional<Datagram> Receive(std::chrono::milliseconds within = 2s) const;
 
  private:
-  int socket_ = -1;
+  SocketHandle socket_ = NoSocket;
   sockaddr_in address_{};
 };
 
@@ -45,6 +47,22 @@ std::string Bytes(const MatchMessage& message);
 
 // Back to the state the program starts in: no socket, no peer, nothing queued.
 void ResetSession(NetSession& session);
+
+using Lines = std::vector<std::string>;
+
+// The process's session from the program-start state, reports recorded instead of shown.
+class DiscoveryTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+};
+
+// Hosting binds UDP port 4000 on this machine; the requests come from 127.0.0.1 only.
+class HostTest : public DiscoveryTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+};
 
 // Binds the session's socket to 127.0.0.1 on a port of the system's choice.
 sockaddr_in BindToLoopback(NetSession& session);

@@ -14,8 +14,17 @@ namespace {
 
 using Places = std::vector<std::string>;
 
+// Windows writes the joined folders with backslashes: compare with '/' between folders.
+Places Generic(const Places& places) {
+  Places generic;
+  for (const std::string& place : places) {
+    generic.push_back(std::filesystem::path(place).generic_string());
+  }
+  return generic;
+}
+
 TEST(MediaFolder, LooksInTheWorkingFolderBesideTheProgramAndWhereInstallsPutData) {
-  EXPECT_EQ(MediaFolderCandidates("/home/p", "/opt/mvx/bin/"),
+  EXPECT_EQ(Generic(MediaFolderCandidates("/home/p", "/opt/mvx/bin/")),
             (Places{"/home/p", "/opt/mvx/bin/", "/opt/mvx/share/medivox",
                     "/opt/mvx/share/games/medivox", "/opt/share/medivox"}));
   EXPECT_EQ(MediaFolderCandidates("/home/p", ""), Places{"/home/p"});

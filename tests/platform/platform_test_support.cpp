@@ -1,15 +1,8 @@
 #include "tests/platform/platform_test_support.h"
 
-#include <fcntl.h>
-#include <stdlib.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <chrono>
 #include <cmath>
-#include <condition_variable>
 #include <fstream>
-#include <mutex>
+#include <random>
 #include <stdexcept>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -25,19 +18,16 @@ extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(con
 
 namespace medivox::test {
 
-namespace {
-// Headless whoever starts the binary; a driver chosen outside still wins.
-const bool headless = [] {
-  setenv("SDL_VIDEODRIVER", "dummy", 0);
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
-  return true;
-}();
-}  // namespace
-
 TempWorkingFolder::TempWorkingFolder() : previous_(std::filesystem::current_path()) {
-  std::string name = (std::filesystem::temp_directory_path() / "medivox-platform-XXXXXX").string();
-  if (mkdtemp(name.data()) == nullptr) throw std::runtime_error("no temporary folder");
-  path_ = name;
+  // A name no other run has: create_directory fails on one that exists.
+  std::random_device random;
+  for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
+    const std::filesystem::path candidate =
+        std::filesystem::temp_directory_path() / ("medivox-platform-" + std::to_string(random()));
+    std::error_code error;
+    if (std::filesystem::create_directory(candidate, error)) path_ = candidate;
+  }
+  if (path_.empty()) throw std::runtime_error("no temporary folder");
   std::filesystem::current_path(path_);
 }
 
@@ -127,42 +117,6 @@ void WriteSilentMp3(const std::filesystem::path& file, int frames) {
     out.resize(out.size() + 413, 0);
   }
   WriteBytes(file, out);
-}
-
-FifoUnjammer::FifoUnjammer(std::vector<std::filesystem::path> fifos) : fifos_(std::move(fifos)) {
-  for (const auto& fifo : fifos_) {
-    if (fifo.has_parent_path()) std::filesystem::create_directories(fifo.parent_path());
-    std::filesystem::remove(fifo);
-    if (::mkfifo(fifo.c_str(), 0600) != 0) throw std::runtime_error("mkfifo " + fifo.string());
-  }
-  thread_ = std::jthread([this](std::stop_token stop) {
-    std::mutex mutex;
-    std::condition_variable_any wake;
-    std::unique_lock lock(mutex);
-    if (wake.wait_for(lock, stop, std::chrono::seconds(5), [] { return false; }) ||
-        stop.stop_requested()) {
-      return;
-    }
-    // A writer that comes and goes: a reader blocked in open() returns, and then reads
-    // the end of the file.
-    while (!stop.stop_requested()) {
-      for (const auto& fifo : fifos_) {
-        const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-        if (fd >= 0) {
-          jammed_ = true;
-          ::close(fd);
-        }
-      }
-      wake.wait_for(lock, stop, std::chrono::milliseconds(50), [] { return false; });
-    }
-  });
-}
-
-FifoUnjammer::~FifoUnjammer() {
-  thread_.request_stop();
-  thread_.join();
-  std::error_code ignored;
-  for (const auto& fifo : fifos_) std::filesystem::remove(fifo, ignored);
 }
 
 namespace {

@@ -1,3 +1,4 @@
+#include <SDL_stdinc.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -110,11 +111,12 @@ TEST_F(SoundBankTest, TracksAreTheMp3FilesInByteOrder) {
   EXPECT_EQ(MusicTracks(), std::vector<std::string>{});  // no folder
   std::filesystem::create_directories("media/mp3");
   EXPECT_EQ(MusicTracks(), std::vector<std::string>{});
-  for (const char* name : {"b.mp3", "B.mp3", "c.MP3", "a.mp3.txt", "notes.txt"}) {
+  // Names that differ by more than case: Windows keeps one file for "b.mp3" and "B.mp3".
+  for (const char* name : {"a.mp3", "B.mp3", "c.MP3", "a.mp3.txt", "notes.txt"}) {
     test::WriteBytes(std::filesystem::path("media/mp3") / name, {1});
   }
   std::filesystem::create_directories("media/mp3/folder.mp3");
-  EXPECT_EQ(MusicTracks(), (std::vector<std::string>{"media\\mp3\\B.mp3", "media\\mp3\\b.mp3",
+  EXPECT_EQ(MusicTracks(), (std::vector<std::string>{"media\\mp3\\B.mp3", "media\\mp3\\a.mp3",
                                                      "media\\mp3\\c.MP3"}));
 }
 
@@ -202,15 +204,12 @@ TEST_F(MixerTest, MusicPlaysAndANonMp3IsReportedWithItsPath) {
 TEST_F(MixerTest, NoSoundDeviceLeavesTheGameRunningSilently) {
   MakeMedia();
   test::WriteBytes("media/mp3/b.mp3", {'n', 'o', 't'});
-  const char* saved = std::getenv("SDL_AUDIODRIVER");
+  // SDL's own environment calls: the same on every platform, and the ones SDL reads.
+  const char* saved = SDL_getenv("SDL_AUDIODRIVER");
   const std::string driver = saved != nullptr ? saved : "";
-  setenv("SDL_AUDIODRIVER", "no-such-device", 1);
+  SDL_setenv("SDL_AUDIODRIVER", "no-such-device", 1);
   soundBank.Init(MixerAudio());
-  if (driver.empty()) {
-    unsetenv("SDL_AUDIODRIVER");
-  } else {
-    setenv("SDL_AUDIODRIVER", driver.c_str(), 1);
-  }
+  SDL_setenv("SDL_AUDIODRIVER", driver.c_str(), 1);
   EXPECT_EQ(TakeShownErrors(), std::vector<std::string>{"couldn't start sound"});
   for (std::uint32_t sample : soundBank.samples) EXPECT_EQ(sample, 0u);
   soundBank.Play(SoundClear);

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace medivox {
+
+// Whether the machine has a graphics device worth asking for an accelerated renderer
+// (graphics_device_posix.cpp, graphics_device_win.cpp).
+bool HasGraphicsDevice();
+
+}  // namespace medivox
