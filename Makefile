@@ -12,7 +12,7 @@ GEN        := -G Ninja
 STRICT     := -DMEDIVOX_WERROR=ON
 
 .PHONY: run build test deps test-deps bench media clean install format format-check package \
-        windows windows-deps windows-config
+        windows windows-deps windows-config dist
 
 deps:
 	@bash scripts/install-deps
@@ -50,7 +50,13 @@ install: build
 
 # dist/medivox_<version>_amd64.deb
 package: test-deps
-	@bash scripts/build-package $(PACKAGE_BUILD) dist
+	@bash scripts/build-package $(PACKAGE_BUILD) $(DIST)
+
+# Every release file in dist/: the Debian package, the Windows zip and installer, SHA256SUMS.
+dist: package windows
+	@tmp=$$(mktemp -d) && cd $$tmp && cmake -E tar xf $(CURDIR)/$(DIST)/medivox-*-windows-x64.zip && \
+	  cd $(CURDIR) && bash scripts/windows-installer $$tmp/medivox-*-windows-x64 $(DIST) && rm -rf $$tmp
+	@cd $(DIST) && rm -f SHA256SUMS && sha256sum *.deb *.zip *-setup.exe >SHA256SUMS && cat SHA256SUMS
 
 test: test-deps format-check
 	@cmake -S . -B $(TEST_BUILD) $(GEN) -DCMAKE_BUILD_TYPE=Debug $(STRICT) -DMEDIVOX_SANITIZE=address,undefined >/dev/null
