@@ -1,3 +1,5 @@
+// The computer player's hands: the game's keys pressed toward the chosen place.
+
 #include "app/bot_driver.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The computer player's thinking: resting places tried with the game's own rules.
+
 #include "app/bot_planner.h"
 
 #include <algorithm>

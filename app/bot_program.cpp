@@ -1,3 +1,5 @@
+// The computer player's program: headless, one match, then it ends.
+
 #include <random>
 
 #include "app/bot_driver.h"

@@ -1,3 +1,5 @@
+// The menu's computer opponent: this program started again as the computer player.
+
 #include "app/computer_opponent.h"
 
 #include <string>

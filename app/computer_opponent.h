@@ -1,5 +1,7 @@
 #pragma once
 
+// Starting and stopping the computer opponent's program.
+
 namespace medivox {
 
 // The computer player runs as a program of its own ("--bot"), joining this one's game on

@@ -1,3 +1,5 @@
+// Every screen's quads: the pictures, the board, the counters and the pointer.
+
 #include "app/drawing.h"
 
 #include <algorithm>

@@ -1,5 +1,7 @@
 #pragma once
 
+// Drawing a whole frame, the playfield and text from the digit strip.
+
 #include <cstdint>
 #include <string_view>
 

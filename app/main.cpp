@@ -1,3 +1,5 @@
+// The entry point: the command line, then the game or the computer player.
+
 #include "app/options.h"
 #include "app/program.h"
 

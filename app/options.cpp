@@ -1,3 +1,5 @@
+// The command line: the options, their help, and what they ask for.
+
 #include "app/options.h"
 
 #include <algorithm>

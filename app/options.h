@@ -1,5 +1,7 @@
 #pragma once
 
+// What the command line asks of the program.
+
 #include <optional>
 #include <string>
 #include <string_view>

@@ -1,3 +1,5 @@
+// Start-up, the main loop and shut-down, in the order the services need.
+
 #include "app/program.h"
 
 #include <string>

@@ -1,5 +1,7 @@
 #pragma once
 
+// The program's whole run: start-up, main loop, shut-down.
+
 #include <string>
 #include <vector>
 

@@ -1,3 +1,5 @@
+// The screen flow: intro, menu, waiting, searching, playing and the endings.
+
 #include "app/screens.h"
 
 #include <algorithm>

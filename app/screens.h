@@ -1,5 +1,7 @@
 #pragma once
 
+// One update of the screens, and the network actions the menu takes.
+
 #include <cstdint>
 #include <string>
 #include <vector>

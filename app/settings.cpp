@@ -1,3 +1,5 @@
+// The player's settings file: read, checked, written whole.
+
 #include "app/settings.h"
 
 #include <charconv>

@@ -1,5 +1,7 @@
 #pragma once
 
+// The garbage attacks waiting to drop on the local board.
+
 #include <cstddef>
 #include <cstdint>
 #include <deque>

@@ -1,3 +1,5 @@
+// The falling capsule: the turn and shift keys, the timed drop, the landing.
+
 #include "game/playfield.h"
 #include "game/rule_state.h"
 #include "game/rules.h"

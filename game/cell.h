@@ -1,5 +1,7 @@
 #pragma once
 
+// The board's cells: kinds, colours and link bits.
+
 #include <cstdint>
 
 namespace medivox {

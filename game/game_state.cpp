@@ -1,3 +1,5 @@
+// Everything the game keeps, back to how the program starts.
+
 #include "game/game_state.h"
 
 #include "game/playfield.h"

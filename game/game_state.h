@@ -1,5 +1,7 @@
 #pragma once
 
+// One reset of the game's state, with or without the generator.
+
 namespace medivox {
 
 // Everything the game keeps back to how the program starts: the playfield, the rules'

@@ -1,3 +1,5 @@
+// One frame of play: attack keys, win and loss, the opponent's messages, the board.
+
 #include <string>
 
 #include "game/playfield.h"

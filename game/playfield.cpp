@@ -1,3 +1,5 @@
+// The one playfield: setting up the game and spawning capsules.
+
 #include "game/playfield.h"
 
 #include "game/random_generator.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+// The local game's board, its capsule in play, its counters and flags.
+
 #include <array>
 #include <cstdint>
 

@@ -1,3 +1,5 @@
+// The one generator both players' programs draw from.
+
 #include "game/random_generator.h"
 
 namespace medivox {

@@ -1,5 +1,7 @@
 #pragma once
 
+// The shared generator: the same rule on both players' machines.
+
 #include <cstdint>
 
 namespace medivox {

@@ -1,3 +1,5 @@
+// The match pass: runs of four or more marked, counted and cleared.
+
 #include "game/playfield.h"
 #include "game/rules.h"
 #include "net/net_session.h"

@@ -1,3 +1,5 @@
+// The rules' state between calls, and moving its timers on after a pause.
+
 #include "game/rule_state.h"
 
 #include <initializer_list>

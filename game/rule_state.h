@@ -1,5 +1,7 @@
 #pragma once
 
+// What the rules keep between calls: timers and key latches.
+
 #include <cstdint>
 
 #include "game/rule_timer.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+// A timed rule's stamp on the wrapping millisecond clock.
+
 #include <cstdint>
 
 #include "platform/clock.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+// The rules' operations: matching, settling, steering, dropping, one play step.
+
 namespace medivox {
 
 // The match pass: clears runs of four or more, counts them into the chain and,

@@ -1,3 +1,5 @@
+// Which screen is up, the animation frame, the screen flow's state.
+
 #include "game/screen_state.h"
 
 namespace medivox {

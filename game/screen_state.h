@@ -1,5 +1,7 @@
 #pragma once
 
+// The screen machine's state, shared by the screen flow and the play step.
+
 #include <array>
 #include <cstdint>
 #include <string>

@@ -1,3 +1,5 @@
+// Settling: loose halves fall a row a tick; a still board is matched again.
+
 #include "game/playfield.h"
 #include "game/rule_state.h"
 #include "game/rules.h"

@@ -1,3 +1,5 @@
+// Discovery: hosting with a listener, joining across frames.
+
 #include <algorithm>
 #include <array>
 #include <cstdint>

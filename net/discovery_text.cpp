@@ -1,3 +1,5 @@
+// The discovery datagrams' text: the join request and the answer with the seed.
+
 #include "net/discovery_text.h"
 
 #include <algorithm>

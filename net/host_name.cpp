@@ -1,3 +1,5 @@
+// Turning a typed host name or address into a socket address.
+
 #include "net/host_name.h"
 
 #include "net/udp_socket.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+// Resolving the host a player types for --join.
+
 #include <cstdint>
 #include <optional>
 #include <string>

@@ -1,3 +1,5 @@
+// Where join requests go: every interface's broadcast address.
+
 #include "net/interfaces.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The machine's IPv4 interfaces, from getifaddrs.
+
 #include <ifaddrs.h>
 #include <net/if.h>
 

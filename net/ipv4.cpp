@@ -1,3 +1,5 @@
+// IPv4 socket addresses: building, writing and comparing them.
+
 #include "net/ipv4.h"
 
 namespace medivox {

@@ -1,3 +1,5 @@
+// The match message's five bytes, little-endian, in one place.
+
 #include "net/match_message.h"
 
 namespace medivox {

@@ -1,5 +1,7 @@
 #pragma once
 
+// The message two players' programs exchange during a match.
+
 #include <array>
 #include <cstdint>
 

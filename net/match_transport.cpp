@@ -1,3 +1,5 @@
+// Sending match messages to the opponent and reading theirs.
+
 #include "net/net_internal.h"
 
 namespace medivox {

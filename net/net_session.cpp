@@ -1,3 +1,5 @@
+// The program's one network session and its plain operations.
+
 #include "net/net_session.h"
 
 #include "net/net_internal.h"

@@ -1,3 +1,5 @@
+// The socket calls over BSD sockets.
+
 #include <fcntl.h>
 #include <poll.h>
 #include <pthread.h>

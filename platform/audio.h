@@ -1,5 +1,7 @@
 #pragma once
 
+// The mixer the sound bank plays through.
+
 namespace medivox {
 
 class AudioBackend;

@@ -1,3 +1,5 @@
+// Which mixer channel an effect takes: a free one, else the oldest.
+
 #include "platform/channel_picker.h"
 
 namespace medivox {

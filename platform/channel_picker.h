@@ -1,5 +1,7 @@
 #pragma once
 
+// Channel groups for the sound effects, oldest giving way.
+
 #include <cstdint>
 
 namespace medivox {

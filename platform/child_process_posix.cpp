@@ -1,3 +1,5 @@
+// Child processes over posix_spawn and signals.
+
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>

@@ -1,3 +1,5 @@
+// Child processes over CreateProcess.
+
 #include <windows.h>
 
 #include <string>

@@ -1,3 +1,5 @@
+// The millisecond clock, and the frozen one tests set.
+
 #include "platform/clock.h"
 
 #include <atomic>

@@ -1,5 +1,7 @@
 #pragma once
 
+// The game's millisecond clock, wrapping at 2^32.
+
 #include <cstdint>
 
 namespace medivox {

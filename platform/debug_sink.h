@@ -1,5 +1,7 @@
 #pragma once
 
+// Where debug lines go on this platform.
+
 #include <string>
 
 namespace medivox {

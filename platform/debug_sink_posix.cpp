@@ -1,3 +1,5 @@
+// Debug lines to standard error.
+
 #include <cstdio>
 
 #include "platform/debug_sink.h"

@@ -1,3 +1,5 @@
+// Debug lines to the debugger and, with a console, standard error.
+
 #include <windows.h>
 
 #include <cstdio>

@@ -1,5 +1,7 @@
 #pragma once
 
+// The graphics device: the question, frames, quads and the texture table.
+
 #include <cstdint>
 #include <vector>
 

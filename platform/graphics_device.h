@@ -1,5 +1,7 @@
 #pragma once
 
+// Whether this machine has a graphics device for hardware rendering.
+
 namespace medivox {
 
 // Whether the machine has a graphics device worth asking for an accelerated renderer

@@ -1,3 +1,5 @@
+// Graphics devices on Linux: the render nodes under /dev.
+
 #include <filesystem>
 #include <string>
 

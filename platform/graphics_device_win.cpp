@@ -1,3 +1,5 @@
+// Graphics devices on Windows: always there.
+
 #include "platform/graphics_device.h"
 
 namespace medivox {

@@ -1,5 +1,7 @@
 #pragma once
 
+// Keyboard and mouse over the window, and the key table.
+
 #include <cstdint>
 
 #include "platform/keyboard.h"

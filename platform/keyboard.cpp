@@ -1,3 +1,5 @@
+// The keyboard device: whole-state reads, and the turn keys' aliases.
+
 #include "platform/keyboard.h"
 
 namespace medivox {

@@ -1,5 +1,7 @@
 #pragma once
 
+// Key codes and the keyboard device the game reads.
+
 #include <cstdint>
 
 namespace medivox {

@@ -1,3 +1,5 @@
+// Opening media only from regular files of bounded size.
+
 #include "platform/media_file.h"
 
 #include <fcntl.h>

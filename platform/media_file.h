@@ -1,5 +1,7 @@
 #pragma once
 
+// Reading media files safely.
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>

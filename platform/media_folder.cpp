@@ -1,3 +1,5 @@
+// Finding the folder that holds the game's media.
+
 #include "platform/media_folder.h"
 
 #include <filesystem>

@@ -1,5 +1,7 @@
 #pragma once
 
+// Where the game's media are, whatever folder it was started in.
+
 #include <string>
 #include <vector>
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// The game's file names with the platform's separator.
+
 #include <string>
 #include <string_view>
 

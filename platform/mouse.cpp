@@ -1,3 +1,5 @@
+// The mouse device: motion applied, the pointer kept on the screen.
+
 #include "platform/mouse.h"
 
 #include <algorithm>

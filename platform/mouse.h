@@ -1,5 +1,7 @@
 #pragma once
 
+// The mouse device and the pointer the game draws.
+
 #include <cstdint>
 
 namespace medivox {

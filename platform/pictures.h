@@ -1,5 +1,7 @@
 #pragma once
 
+// Decoding JPEG and BMP pictures within bounds.
+
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -1,5 +1,7 @@
 #pragma once
 
+// The folder the program file is in.
+
 #include <string>
 
 namespace medivox {

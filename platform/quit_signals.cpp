@@ -1,3 +1,5 @@
+// Quit signals turned into the program's own quit request.
+
 #include "platform/quit_signals.h"
 
 #include <pthread.h>

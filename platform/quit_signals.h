@@ -1,5 +1,7 @@
 #pragma once
 
+// SIGTERM, SIGINT and SIGHUP end the program through its shut-down.
+
 namespace medivox {
 
 // SIGTERM, SIGINT and SIGHUP ask the program to end as closing its window does: the main

@@ -1,3 +1,5 @@
+// The error box and debug output, boxes from other threads queued.
+
 #include "platform/report.h"
 
 #include <cstdio>

@@ -1,5 +1,7 @@
 #pragma once
 
+// Error boxes and debug lines.
+
 #include <string>
 #include <vector>
 

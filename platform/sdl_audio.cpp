@@ -1,3 +1,5 @@
+// The sound bank's mixer over SDL_mixer.
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 

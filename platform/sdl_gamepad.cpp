@@ -1,3 +1,5 @@
+// Game controllers mapped onto the game's keys.
+
 #include "platform/sdl_gamepad.h"
 
 #include <SDL.h>

@@ -1,5 +1,7 @@
 #pragma once
 
+// Game controllers as keys.
+
 #include <cstdint>
 
 #include "platform/keyboard.h"

@@ -1,3 +1,5 @@
+// Graphics over the SDL renderer: paced frames, quads, the texture table.
+
 #include <SDL.h>
 
 #include <algorithm>

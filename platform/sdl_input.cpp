@@ -1,3 +1,5 @@
+// Keyboard and mouse over SDL: the key table, the pointer under the real one.
+
 #include <SDL.h>
 
 #include <algorithm>

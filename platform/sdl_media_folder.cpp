@@ -1,3 +1,5 @@
+// The program's folder as SDL reports it.
+
 #include <SDL.h>
 
 #include <string>

@@ -1,3 +1,5 @@
+// JPEG through libjpeg-turbo and BMP through SDL, bounded and checked.
+
 #include <SDL.h>
 
 #include <algorithm>

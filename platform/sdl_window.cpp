@@ -1,3 +1,5 @@
+// The window, its events and icon, and SDL's start and stop.
+
 #include <SDL.h>
 
 #include <cstdint>

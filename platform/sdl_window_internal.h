@@ -1,5 +1,7 @@
 #pragma once
 
+// The window as the SDL files share it.
+
 #include <SDL.h>
 
 namespace medivox {

@@ -1,3 +1,5 @@
+// Where settings live on Linux: the XDG config folder.
+
 #include <cstdlib>
 #include <string>
 

@@ -1,3 +1,5 @@
+// Where settings live on Windows: the roaming application data.
+
 #include <cstdlib>
 #include <string>
 

@@ -1,3 +1,5 @@
+// Reading the settings file, and replacing it whole.
+
 #include "platform/settings_store.h"
 
 #include <filesystem>

@@ -1,5 +1,7 @@
 #pragma once
 
+// The settings file's place and its safe reading and writing.
+
 #include <optional>
 #include <string>
 

@@ -1,3 +1,5 @@
+// The five sound effects and the music over an audio backend.
+
 #include "platform/sound_bank.h"
 
 #include <algorithm>

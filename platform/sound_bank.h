@@ -1,5 +1,7 @@
 #pragma once
 
+// The sound bank: effects by id, the music, the volumes.
+
 #include <cstdint>
 #include <string>
 #include <vector>

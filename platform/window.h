@@ -1,5 +1,7 @@
 #pragma once
 
+// The program's one window and its events.
+
 #include <string>
 
 namespace medivox {
