@@ -68,6 +68,12 @@ sockaddr_in DiscoveryBroadcastAddress() {
 
 void OpenSocket(NetSession& session) {
   CloseSocket(session);
+  // A new endpoint starts a new match: nothing of the last opponent may carry over (a joined
+  // flag still up would start the next host's match with nobody).
+  session.opponentJoined.store(0, std::memory_order_relaxed);
+  session.peerAddress = {};
+  session.seed = 0;
+  session.inboundQueue.clear();
   if (!StartSockets()) {
     ShowErrorBox("couldn't start winsock");
     return;

@@ -190,6 +190,31 @@ if on_screen "$DISPLAY_B" 400,250 "$LOSE"; then loser=joiner winner=$DISPLAY_A; 
 e2e_wait 30 on_screen "$winner" 430,235 "$WIN" || fail "the $loser lost but the other got no win screen"
 echo "the $loser lost, the other won"
 
+# Play again in the same run: Enter on both final screens leads back to the menu, the host
+# hosts again (its port bound afresh), the joiner joins again, and the second match plays
+# as the first: the same capsules on both sides, and one player's loss the other's win.
+if [ -z "${WINDOWS_EXE:-}" ]; then
+  e2e_key "$DISPLAY_B" keyup Down 2>/dev/null
+  press_until "$DISPLAY_A" Return 60 menu || fail "host: Enter did not lead back to the menu"
+  press_until "$DISPLAY_B" Return 60 menu || fail "joiner: Enter did not lead back to the menu"
+  press_until "$DISPLAY_A" h 60 waiting || fail "host: not waiting for the second match"
+  press_until "$DISPLAY_B" j 60 playing no-games || fail "joiner: no answer to the second J"
+  screen_is "$DISPLAY_B" playing || fail "the joiner found no game the second time"
+  e2e_wait 30 screen_is "$DISPLAY_A" playing || fail "host is not playing the second match"
+  sequence "$DISPLAY_A" 2 >"$E2E_DIR/sequence-host-2" &
+  SEQ_B=$(sequence "$DISPLAY_B" 2)
+  wait $!
+  SEQ_A=$(cat "$E2E_DIR/sequence-host-2")
+  echo "second match: host $SEQ_A, joiner $SEQ_B"
+  [ "$SEQ_A" = "$SEQ_B" ] || fail "the second match gave the players different capsules"
+  e2e_key "$DISPLAY_B" keydown Down
+  e2e_wait 120 lost_one || fail "nobody lost the second match"
+  e2e_key "$DISPLAY_B" keyup Down
+  if on_screen "$DISPLAY_B" 400,250 "$LOSE"; then winner=$DISPLAY_A; else winner=$DISPLAY_B; fi
+  e2e_wait 30 on_screen "$winner" 430,235 "$WIN" || fail "the second match has no winner"
+  echo "second match played to its end"
+fi
+
 # Q leaves the final screens; the program ends by itself.
 quit_game() {  # quit_game DISPLAY PID: Q held until the program has ended
   local deadline=$((SECONDS + 60))

@@ -182,6 +182,17 @@ TEST_F(HostTest, HostAndJoinerEndWithEachOthersAddressAndExchangeMessages) {
   EXPECT_EQ(netSession.inboundQueue.front().kind, 1);
   EXPECT_EQ(netSession.inboundQueue.front().value, 0);
   EXPECT_EQ(TakeShownErrors(), Lines{});
+
+  // Back at the menu the socket starts afresh, and nothing of this opponent carries over:
+  // hosting again waits for a new one instead of starting a match with nobody.
+  OpenSocket();
+  EXPECT_EQ(netSession.opponentJoined.load(), 0);
+  EXPECT_TRUE(netSession.inboundQueue.empty());
+  EXPECT_EQ(netSession.peerAddress.sin_port, 0);
+  HostGame();
+  EXPECT_EQ(TakeShownErrors(), Lines{}) << "port 4000 bound again";
+  EXPECT_EQ(netSession.opponentJoined.load(), 0);
+  CloseSocket(joiner);
 }
 
 std::vector<std::pair<std::int32_t, std::uint8_t>> Queued(const NetSession& session) {
