@@ -20,6 +20,12 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
+# At -O3 this GCC 12 warns wrongly about std::string and std::vector copies (-Wrestrict,
+# -Wstringop-overflow), and our builds stop at warnings: Release is -O2 here, and
+# -Wrestrict, the one it got wrong most, stays off whatever the level.
+set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG" CACHE STRING "Flags for Release builds")
+set(CMAKE_CXX_FLAGS_INIT "-Wno-restrict")
+
 # One .exe that needs no DLL of ours: the C and C++ runtimes and winpthread linked in.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 

@@ -2,6 +2,7 @@
 
 #include "net/host_name.h"
 
+#include "net/system_sockets.h"
 #include "net/udp_socket.h"
 
 namespace medivox {

@@ -21,7 +21,7 @@ bool Usable(const NetworkInterface& candidate) {
 
 std::vector<sockaddr_in> BroadcastTargets(const std::vector<NetworkInterface>& interfaces,
                                           std::uint16_t port) {
-  std::vector<std::uint32_t> addresses = {INADDR_BROADCAST};
+  std::vector<std::uint32_t> addresses = {Ipv4Broadcast};
   for (const NetworkInterface& candidate : interfaces) {
     if (!Usable(candidate) || !candidate.broadcast || !HasDirectedBroadcast(candidate)) continue;
     const std::uint32_t directed = candidate.address | ~candidate.netmask;

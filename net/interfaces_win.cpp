@@ -1,6 +1,7 @@
-// Winsock first: the IP helper's headers build on it.
-#include <iphlpapi.h>
+// Winsock's own header first: the IP helper's builds on it.
 #include <winsock2.h>
+// After it:
+#include <iphlpapi.h>
 #include <ws2tcpip.h>
 
 #include <vector>

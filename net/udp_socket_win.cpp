@@ -75,10 +75,20 @@ sockaddr_in LocalAddress(SocketHandle socket) {
   return local;
 }
 
+bool ConnectUdpSocket(SocketHandle socket, const sockaddr_in& peer) {
+  return ::connect(Handle(socket), AsSockaddr(peer), sizeof peer) == 0;
+}
+
 bool SendDatagram(SocketHandle socket, const void* bytes, std::size_t size, const sockaddr_in& to) {
   if (size > static_cast<std::size_t>(INT_MAX)) return false;
-  return ::sendto(Handle(socket), static_cast<const char*>(bytes), static_cast<int>(size), 0,
-                  AsSockaddr(to), sizeof to) != SOCKET_ERROR;
+  const char* data = static_cast<const char*>(bytes);
+  const int length = static_cast<int>(size);
+  if (::sendto(Handle(socket), data, length, 0, AsSockaddr(to), sizeof to) != SOCKET_ERROR) {
+    return true;
+  }
+  // A connected socket may refuse an address even when it is the peer's own: send to it.
+  return ::WSAGetLastError() == WSAEISCONN &&
+         ::send(Handle(socket), data, length, 0) != SOCKET_ERROR;
 }
 
 long ReceiveDatagram(SocketHandle socket, void* buffer, std::size_t capacity, sockaddr_in& from) {

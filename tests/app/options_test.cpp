@@ -101,8 +101,8 @@ TEST_F(CommandLine, ExitCodesAndTheTypedHostForTheNetwork) {
   EXPECT_EQ(Read({"--join", "10.213.1.2"}), std::nullopt);
   EXPECT_EQ(options.start, Start::Join);
   ASSERT_TRUE(netSession.joinHost);
-  EXPECT_EQ(ntohl(netSession.joinHost->sin_addr.s_addr), 0x0AD50102u);
-  EXPECT_EQ(ntohs(netSession.joinHost->sin_port), DiscoveryPort);
+  EXPECT_EQ(Dotted(*netSession.joinHost), "10.213.1.2");
+  EXPECT_EQ(PortOf(*netSession.joinHost), DiscoveryPort);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -17,9 +18,9 @@ enum Kind { Lan, Down, Loopback, PointToPoint };
 
 NetworkInterface Make(Kind kind, const char* dotted, int prefix) {
   NetworkInterface made;
-  in_addr address{};
-  ::inet_pton(AF_INET, dotted, &address);
-  made.address = ntohl(address.s_addr);
+  unsigned a = 0, b = 0, c = 0, d = 0;
+  EXPECT_EQ(std::sscanf(dotted, "%u.%u.%u.%u", &a, &b, &c, &d), 4) << dotted;
+  made.address = a << 24 | b << 16 | c << 8 | d;
   made.netmask = prefix == 0 ? 0u : ~0u << (32 - prefix);
   made.up = kind != Down;
   made.loopback = kind == Loopback;
@@ -82,7 +83,7 @@ TEST(ReachableAddresses, EveryUpAddressButLoopbackIncludingTunnels) {
 TEST(NetworkInterfaces, TheSystemListHasTheLoopbackAddress) {
   bool found = false;
   for (const NetworkInterface& listed : ListNetworkInterfaces()) {
-    if (listed.address != INADDR_LOOPBACK) continue;
+    if (listed.address != Ipv4Loopback) continue;
     found = true;
     EXPECT_TRUE(listed.loopback);
     EXPECT_EQ(listed.netmask, 0xFF000000u);

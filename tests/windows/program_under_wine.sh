@@ -19,7 +19,7 @@ command -v ip >/dev/null || e2e_skip "ip (iproute2) is not installed"
 E2E_DIR=$(mktemp -d /tmp/medivox-wine.XXXXXX)
 E2E_PIDS=()
 NS=mvx-w-$$
-DISPLAY_W=$((600 + $$ % 300))
+DISPLAY_W=$(e2e_free_display $((600 + $$ % 300)))
 PREFIX=$E2E_DIR/wineprefix
 cleanup() {
   local pid

@@ -1,6 +1,4 @@
-// Quit signals turned into the program's own quit request.
-
-#include "platform/quit_signals.h"
+// Quit signals turned into the program's own quit request, on POSIX systems.
 
 #include <pthread.h>
 #include <signal.h>
@@ -12,6 +10,7 @@
 #include <mutex>
 #include <new>
 
+#include "platform/quit_signals.h"
 #include "platform/test_hooks.h"
 
 namespace medivox {

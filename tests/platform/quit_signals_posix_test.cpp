@@ -1,5 +1,3 @@
-#include "platform/quit_signals.h"
-
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -8,6 +6,7 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/quit_signals.h"
 #include "platform/test_hooks.h"
 #include "platform/window.h"
 

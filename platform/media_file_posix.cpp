@@ -1,12 +1,12 @@
-// Opening media only from regular files of bounded size.
-
-#include "platform/media_file.h"
+// Opening media only from regular files of bounded size, on POSIX systems.
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+
+#include "platform/media_file.h"
 
 namespace medivox {
 
