@@ -9,7 +9,6 @@
 #include "game/screen_state.h"
 #include "platform/child_process.h"
 #include "platform/clock.h"
-#include "platform/quit_signals.h"
 #include "platform/report.h"
 #include "platform/window.h"
 
@@ -49,23 +48,12 @@ void PlayUntilTheMatchEnds(BotDriver& bot) {
 
 int RunBot(const Options& options) {
   UseHeadlessDrivers();
-  CatchQuitSignals();
-  if (StartPlatform()) {
-    GameWindow* window = CreateGameWindow();
-    if (window != nullptr) {
-      if (StartUp(window) != 0) {
-        BotDriver bot(options.level, std::random_device{}());
-        bot.TakeKeyboard();
-        StartAsAsked(options.start);
-        PlayUntilTheMatchEnds(bot);
-      }
-      ShutDown();
-      DestroyGameWindow(window);
-    }
-    StopPlatform();
-  }
-  ReleaseQuitSignals();
-  return 0;
+  return RunProgram([&options] {
+    BotDriver bot(options.level, std::random_device{}());
+    bot.TakeKeyboard();
+    StartAsAsked(options.start);
+    PlayUntilTheMatchEnds(bot);
+  });
 }
 
 }  // namespace medivox

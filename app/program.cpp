@@ -2,6 +2,7 @@
 
 #include "app/program.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -100,16 +101,13 @@ void ShutDown() {
   ReleaseGraphics();
 }
 
-int RunGame(const Options& options) {
+int RunProgram(const std::function<void()>& play) {
   // SIGTERM, SIGINT and SIGHUP end the main loop; shut-down runs and the exit code is 0.
   CatchQuitSignals();
   if (StartPlatform()) {
     GameWindow* window = CreateGameWindow();
     if (window != nullptr) {
-      if (StartUp(window) != 0) {
-        StartAsAsked(options.start);
-        MainLoop();
-      }
+      if (StartUp(window) != 0) play();
       ShutDown();
       DestroyGameWindow(window);
     }
@@ -117,6 +115,13 @@ int RunGame(const Options& options) {
   }
   ReleaseQuitSignals();
   return 0;
+}
+
+int RunGame(const Options& options) {
+  return RunProgram([&options] {
+    StartAsAsked(options.start);
+    MainLoop();
+  });
 }
 
 }  // namespace medivox

@@ -2,6 +2,7 @@
 
 // The program's whole run: start-up, main loop, shut-down.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,10 @@ int StartUp(GameWindow* window);
 void MainLoop();
 // Safe after a failed StartUp: each step skips what was never acquired.
 void ShutDown();
+
+// The program's frame: quit signals, the platform, the window and StartUp; then `play`, and
+// ShutDown whatever happened. Returns the exit code.
+int RunProgram(const std::function<void()>& play);
 
 // The computer player's program: headless, it joins the game at --join, plays it with the
 // game's own rules and keys, and ends when the match does. Returns the exit code.
