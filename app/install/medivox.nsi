@@ -1,7 +1,8 @@
 ; The Windows installer: the release into Program Files, a Start-menu shortcut, an entry in
 ; Apps & Features with its uninstaller, and a firewall rule for the game's UDP port.
 ; makensis -DVERSION=x.y.z -DRELEASE=<unpacked release folder> -DOUTFILE=<setup.exe> medivox.nsi
-Unicode true
+; The game is 64-bit only, and so is the installer (Wine runs it without 32-bit support too).
+Target amd64-unicode
 !include x64.nsh
 
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Medivox"

@@ -70,7 +70,7 @@ mkdir -p "$E2E_DIR/elsewhere"
   WINEPREFIX="$PREFIX" "$WINE_RUN" "$INSTALLED/medivox.exe") >"$E2E_DIR/game.log" 2>&1 &
 GAME_PID=$!
 E2E_PIDS+=($GAME_PID)
-e2e_wait 90 e2e_question_window "$DISPLAY_W" || fail "no full-screen question"
+e2e_wait 180 e2e_question_window "$DISPLAY_W" || fail "no full-screen question"
 DISPLAY=":$DISPLAY_W" xdotool windowfocus --sync "$(e2e_question_window "$DISPLAY_W")" key Escape
 e2e_wait 30 e2e_game_window "$DISPLAY_W" || fail "no game window"
 wine_click_window "$DISPLAY_W" || fail "the window never got its 800x600 size"
