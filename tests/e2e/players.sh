@@ -48,15 +48,28 @@ e2e_window_ready() { :; }
 # e2e_start_game NAME DISPLAY [NETNS]: starts the game in the source tree (for media/),
 # answers the full-screen question with No and gives the window the keyboard.
 e2e_start_game() {
-  local name=$1 display=$2 ns=${3:-}
+  local name=$1 display=$2 ns=${3:-} attempt pid
   e2e_game_command "$name"
-  (cd "$E2E_SOURCE" && exec ${ns:+ip netns exec "$ns"} env DISPLAY=":$display" \
-     SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 "${E2E_COMMAND[@]}") \
-    >"$E2E_DIR/$name.log" 2>&1 &
-  E2E_PIDS+=($!)
-  eval "E2E_GAME_PID_$name=$!"
-  # Generous: a loaded machine running the sanitized build starts slowly.
-  e2e_wait 120 e2e_question_window "$display" || { echo "$name: no full-screen question"; return 1; }
+  # Xvfb resets when its last client leaves (a game that quit, a screenshot); a game that
+  # connects in that moment finds no display and ends at once. Then it is started again.
+  for attempt in 1 2 3; do
+    (cd "$E2E_SOURCE" && exec ${ns:+ip netns exec "$ns"} env DISPLAY=":$display" \
+       SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 "${E2E_COMMAND[@]}") \
+      >"$E2E_DIR/$name.log" 2>&1 &
+    pid=$!
+    E2E_PIDS+=("$pid")
+    eval "E2E_GAME_PID_$name=$pid"
+    # Generous: a loaded machine running the sanitized build starts slowly.
+    e2e_wait 120 e2e_game_started "$display" "$pid"
+    e2e_question_window "$display" >/dev/null && break
+    if kill -0 "$pid" 2>/dev/null || ! grep -q "no display" "$E2E_DIR/$name.log"; then
+      echo "$name: no full-screen question"
+      return 1
+    fi
+    wait "$pid" 2>/dev/null
+    echo "$name: found no display (attempt $attempt)"
+  done
+  e2e_question_window "$display" >/dev/null || { echo "$name: no full-screen question"; return 1; }
   DISPLAY=":$display" xdotool windowfocus --sync "$(e2e_question_window "$display")" key Escape
   e2e_wait 60 e2e_game_window "$display" || { echo "$name: no game window"; return 1; }
   # The pointer inside the window, where keys go whatever the focus, and in a corner of
@@ -65,6 +78,9 @@ e2e_start_game() {
   e2e_window_ready "$name" "$display"
   DISPLAY=":$display" xdotool windowfocus --sync "$(e2e_game_window "$display")"
 }
+
+# e2e_game_started DISPLAY PID: the full-screen question is up, or the game has ended.
+e2e_game_started() { e2e_question_window "$1" || ! kill -0 "$2" 2>/dev/null; }
 
 # The message box is not found by xdotool's search; xwininfo lists it.
 e2e_question_window() {

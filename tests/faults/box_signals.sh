@@ -65,13 +65,20 @@ socket.socket(socket.AF_INET, socket.SOCK_DGRAM).bind(("", 4000))'
 # box_up DISPLAY: a game hosting in a namespace of its own, a fake joiner's bad attack
 # fallen, its box on the screen. Sets GAME_PID.
 box_up() {
-  local display=$1
-  (cd "$E2E_SOURCE" && exec unshare --net bash -c 'ip link set lo up && exec "$0" "$@"' env \
-     DISPLAY=":$display" SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 "$E2E_GAME") \
-    >>"$E2E_DIR/game.log" 2>&1 &
-  GAME_PID=$!
-  E2E_PIDS+=("$GAME_PID")
-  e2e_wait 120 e2e_question_window "$display" || { echo "no full-screen question"; return 1; }
+  local display=$1 attempt
+  # A game that connects while Xvfb resets (its last client just left) finds no display
+  # and ends at once: start it again.
+  for attempt in 1 2 3; do
+    (cd "$E2E_SOURCE" && exec unshare --net bash -c 'ip link set lo up && exec "$0" "$@"' env \
+       DISPLAY=":$display" SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 "$E2E_GAME") \
+      >"$E2E_DIR/game.log" 2>&1 &
+    GAME_PID=$!
+    E2E_PIDS+=("$GAME_PID")
+    e2e_wait 120 e2e_game_started "$display" "$GAME_PID"
+    kill -0 "$GAME_PID" 2>/dev/null || ! grep -q "no display" "$E2E_DIR/game.log" || continue
+    break
+  done
+  e2e_question_window "$display" >/dev/null || { echo "no full-screen question"; return 1; }
   DISPLAY=":$display" xdotool windowfocus --sync "$(e2e_question_window "$display")" key Escape
   e2e_wait 60 e2e_game_window "$display" || { echo "no game window"; return 1; }
   DISPLAY=":$display" xdotool mousemove --window "$(e2e_game_window "$display")" 790 590
