@@ -48,7 +48,9 @@ wine_private_prefix "$PREFIX" || e2e_skip "Wine cannot start here"
 ip netns add "$NS" || e2e_skip "cannot make network namespaces here"
 ip -n "$NS" link set lo up
 in_wine() { ip netns exec "$NS" env WINEPREFIX="$PREFIX" "$WINE_RUN" "$@"; }
-settle() { ip netns exec "$NS" env WINEPREFIX="$PREFIX" timeout 60 "$(wine_server)" -w; }
+# Wine's desktop process outlives the programs; end it, so the next program starts its own
+# on the display it is given.
+settle() { wine_stop "$PREFIX"; }
 
 INSTALLED="$PREFIX/drive_c/Program Files/Medivox"
 SHORTCUT="$PREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Medivox/Medivox.lnk"
@@ -63,38 +65,16 @@ in_wine reg query "$KEY" /v UninstallString 2>/dev/null | grep -q 'uninstall.exe
   fail "no entry in the uninstall list"
 echo "installed: program, media, shortcut, uninstall entry"
 
-# The installed game, started from another folder as the shortcut starts it.
-e2e_start_display setup "$DISPLAY_W" "$NS" || fail "display"
-mkdir -p "$E2E_DIR/elsewhere"
-(cd "$E2E_DIR/elsewhere" && exec ip netns exec "$NS" env DISPLAY=":$DISPLAY_W" \
-  WINEPREFIX="$PREFIX" "$WINE_RUN" "$INSTALLED/medivox.exe") >"$E2E_DIR/game.log" 2>&1 &
-GAME_PID=$!
-E2E_PIDS+=($GAME_PID)
-e2e_wait 180 e2e_question_window "$DISPLAY_W" || fail "no full-screen question"
-DISPLAY=":$DISPLAY_W" xdotool windowfocus --sync "$(e2e_question_window "$DISPLAY_W")" key Escape
-e2e_wait 30 e2e_game_window "$DISPLAY_W" || fail "no game window"
-wine_click_window "$DISPLAY_W" || fail "the window never got its 800x600 size"
-e2e_hold "$DISPLAY_W" x 0.3
-single=$(convert "$E2E_SOURCE/media/single.bmp" -format "%[hex:p{260,75}]" info: | cut -c1-6)
-menu_shown() {
-  e2e_shot "$DISPLAY_W" "$E2E_DIR/installed-windows.png" || return 1
-  local got i d
-  got=$(e2e_pixels "$E2E_DIR/installed-windows.png" 400,225)
-  [ ${#got} -eq 6 ] || return 1
-  for i in 0 2 4; do
-    d=$((16#${got:i:2} - 16#${single:i:2}))
-    [ ${d#-} -le 16 ] || return 1
-  done
-}
-e2e_wait 20 menu_shown || fail "the installed game does not show its menu"
+# The installed game, started from another folder as the shortcut starts it: the same
+# checks as the unpacked release gets (question, intro, menu by screenshot, Alt+F4).
+bash "$E2E_SOURCE/tests/windows/program_under_wine.sh" "$INSTALLED/medivox.exe" "$E2E_SOURCE" ||
+  fail "the installed game did not start and show its menu"
 echo "the installed game shows its menu"
-wine_stop "$PREFIX"
-wait "$GAME_PID" 2>/dev/null
 
 in_wine "$INSTALLED/uninstall.exe" /S >"$E2E_DIR/uninstall.log" 2>&1
+# The uninstaller runs on from a copy of itself after the one started returns: wait for it.
+e2e_wait 60 bash -c "[ ! -e '$INSTALLED' ]" || fail "Program Files still holds: $(ls "$INSTALLED")"
 settle
-# The uninstaller runs from a copy of itself; give it the moment it takes.
-e2e_wait 30 bash -c "[ ! -e '$INSTALLED' ]" || fail "Program Files still holds: $(ls "$INSTALLED")"
 [ ! -e "$SHORTCUT" ] || fail "the Start-menu shortcut is still there"
 in_wine reg query "$KEY" >/dev/null 2>&1 && fail "the uninstall entry is still there"
 echo "removed: nothing left"
