@@ -62,11 +62,7 @@ int StartUp(GameWindow* window) {
   SetBlendState();
   mouseDevice.MoveTo(100, 100);
   soundBank.Init(MixerAudio());
-  if (playerSettings.muted) {
-    soundBank.SetVolumes(0, 0);
-  } else {
-    soundBank.SetVolumes(playerSettings.effectsVolume, playerSettings.musicVolume);
-  }
+  ApplySoundSettings(playerSettings);
   OpenSocket();
   GameScreen = Intro;
   LoadTextures();

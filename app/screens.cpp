@@ -302,11 +302,6 @@ void UpdateFinalScreen() {
   }
 }
 
-void ApplyVolumes() {
-  const Settings& s = playerSettings;
-  soundBank.SetVolumes(s.muted ? 0 : s.effectsVolume, s.muted ? 0 : s.musicVolume);
-}
-
 // On every screen: mute, volume, full screen. Each change is kept for the next run.
 void UpdatePlayerControls() {
   Settings changed = playerSettings;
@@ -326,7 +321,7 @@ void UpdatePlayerControls() {
   }
   if (changed == playerSettings) return;
   playerSettings = changed;
-  ApplyVolumes();
+  ApplySoundSettings(playerSettings);
   SaveSettings(playerSettings);
 }
 

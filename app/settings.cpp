@@ -8,6 +8,7 @@
 
 #include "platform/report.h"
 #include "platform/settings_store.h"
+#include "platform/sound_bank.h"
 
 namespace medivox {
 
@@ -112,6 +113,11 @@ Settings LoadSettings() {
   if (settings) return *settings;
   DebugOutput("ignoring the damaged settings file " + path + "\n");
   return Settings{};
+}
+
+void ApplySoundSettings(const Settings& settings) {
+  const bool on = !settings.muted;
+  soundBank.SetVolumes(on ? settings.effectsVolume : 0, on ? settings.musicVolume : 0);
 }
 
 void SaveSettings(const Settings& settings) {

@@ -37,5 +37,7 @@ extern Settings playerSettings;
 Settings LoadSettings();
 // Rewrites the whole file; a failure is only a debug line.
 void SaveSettings(const Settings& settings);
+// The volumes (silence when muted) on the sound bank.
+void ApplySoundSettings(const Settings& settings);
 
 }  // namespace medivox
